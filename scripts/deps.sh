@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Parlavox needs on Debian 12.
+# Quick when everything is already there: apt-get runs only for missing packages.
+set -euo pipefail
+
+packages=(
+    # toolchain
+    build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # Qt 6 and the libraries the platform components are built on
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
+    libxml2-dev libespeak-ng-dev espeak-ng
+    # fonts so that text renders the same everywhere, offscreen included
+    fonts-dejavu-core
+    # checking the PDF files we write, running the program in a real window
+    qpdf poppler-utils xvfb xauth xdotool imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

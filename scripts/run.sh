@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds Parlavox and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)"
+if [ -x build/app/parlavox ]; then
+    exec build/app/parlavox "$@"
+fi
+echo "Built the libraries and tools under build/. The program itself comes with a later step."

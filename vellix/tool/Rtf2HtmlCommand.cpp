@@ -1,0 +1,3 @@
+#include "VellixCommands.h"
+
+int RunRtf2Html(int, char**) { return 1; }

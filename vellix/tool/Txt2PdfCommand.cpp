@@ -1,0 +1,3 @@
+#include "VellixCommands.h"
+
+int RunTxt2Pdf(int, char**) { return 1; }

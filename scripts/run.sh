@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
-if [ -x build/app/parlavox ]; then
-    exec build/app/parlavox "$@"
+if [ -x build/bin/parlavox ]; then
+    exec build/bin/parlavox "$@"
 fi
 echo "Built the libraries and tools under build/. The program itself comes with a later step."

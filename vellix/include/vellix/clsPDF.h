@@ -19,15 +19,13 @@ public:
 
     // Writes Outputfile from the UTF-8 text in Filename. Returns false when it failed;
     // the reason has then been shown through the message sink and no output file is left.
-    virtual bool ConvertToPDF(const std::string& Filename, const std::string& Outputfile,
-                              const std::string& TextAuthor = {},
-                              const std::string& TextCreator = {},
-                              const std::string& TextKeywords = {},
-                              const std::string& TextSubject = {},
-                              const std::string& TextTitle = {},
-                              const std::string& FontName = "Courier", std::int16_t FontSize = 10,
-                              std::int16_t Rotation = 0, float Pwidth = 8.5F,
-                              float Pheight = 11.0F) = 0;
+    virtual bool
+    ConvertToPDF(const std::string& Filename, const std::string& Outputfile,
+                 const std::string& TextAuthor = {}, const std::string& TextCreator = {},
+                 const std::string& TextKeywords = {}, const std::string& TextSubject = {},
+                 const std::string& TextTitle = {}, const std::string& FontName = "Courier",
+                 std::int16_t FontSize = 10, std::int16_t Rotation = 0, float Pwidth = 8.5F,
+                 float Pheight = 11.0F) = 0;
 
     // Where message boxes go; without a sink they are printed to standard error.
     virtual void SetMessageSink(MessageSink* sink) = 0;

@@ -1,0 +1,110 @@
+#include "platform/desktop/BalloonTip.h"
+#include "platform/desktop/MessageBox.h"
+#include "platform/desktop/MessageDialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace platform::desktop;
+
+class DesktopDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void scriptedBoxesAreRecordedAndAnswered();
+    void dialogButtonsAndResults_data();
+    void dialogButtonsAndResults();
+    void ctrlCCopiesTheMessageText();
+    void balloonPointsAtTheFieldAndClosesOnTyping();
+    void aNewBalloonReplacesTheOldOne();
+};
+
+void DesktopDialogsTest::scriptedBoxesAreRecordedAndAnswered() {
+    MessageBox::setScripted(true);
+    MessageBox::clearShown();
+    MessageBox::setNextAnswer(MsgResult::No);
+    QCOMPARE(MessageBox::Show(nullptr, "Continue?", 36, "Parlavox"), MsgResult::No);
+    // Without a queued answer the default button answers.
+    QCOMPARE(MessageBox::Show(nullptr, "Continue?", 36, "Parlavox"), MsgResult::Yes);
+    QCOMPARE(MessageBox::Show(nullptr, "Note", 64, "Parlavox"), MsgResult::Ok);
+    QCOMPARE(MessageBox::shown().size(), 3);
+    QCOMPARE(MessageBox::shown().at(2).prompt, QString("Note"));
+    QCOMPARE(MessageBox::shown().at(2).code, 64);
+    MessageBox::setScripted(false);
+}
+
+void DesktopDialogsTest::dialogButtonsAndResults_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("result");
+    QTest::newRow("16 OK") << 16 << int(QMessageBox::Ok) << int(QMessageBox::Critical) << 1;
+    QTest::newRow("48 OK") << 48 << int(QMessageBox::Ok) << int(QMessageBox::Warning) << 1;
+    QTest::newRow("65 Cancel") << 65 << int(QMessageBox::Cancel) << int(QMessageBox::Information)
+                               << 2;
+    QTest::newRow("36 Yes") << 36 << int(QMessageBox::Yes) << int(QMessageBox::Question) << 6;
+    QTest::newRow("68 No") << 68 << int(QMessageBox::No) << int(QMessageBox::Information) << 7;
+}
+
+void DesktopDialogsTest::dialogButtonsAndResults() {
+    QFETCH(int, code);
+    QFETCH(int, button);
+    QFETCH(int, icon);
+    QFETCH(int, result);
+    MessageDialog box(nullptr, "Text", code, "Title");
+    QCOMPARE(int(box.icon()), icon);
+    QAbstractButton* b = box.button(QMessageBox::StandardButton(button));
+    QVERIFY(b);
+    QTimer::singleShot(0, b, &QAbstractButton::click);
+    box.exec();
+    QCOMPARE(box.resultCode(), result);
+}
+
+void DesktopDialogsTest::ctrlCCopiesTheMessageText() {
+    const QString text = "Line one\r\nError ID: 91";
+    MessageDialog box(nullptr, text, 48, "Parlavox: Unexpected Error");
+    box.show();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    QVERIFY(box.isVisible());
+}
+
+void DesktopDialogsTest::balloonPointsAtTheFieldAndClosesOnTyping() {
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(20, 20, 200, 24);
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    BalloonTip* tip = BalloonTip::ShowAt(field, "Parlavox", "Type a word first", 1);
+    QVERIFY(tip->isVisible());
+    QCOMPARE(BalloonTip::Current(), tip);
+    QCOMPARE(tip->title(), QString("Parlavox"));
+    QCOMPARE(tip->text(), QString("Type a word first"));
+    QCOMPARE(tip->icon(), 1);
+    QCOMPARE(tip->tipPoint(), field->mapToGlobal(QPoint(field->width() / 2, field->height())));
+    QVERIFY(tip->geometry().contains(tip->tipPoint()));
+
+    QPointer<BalloonTip> guard(tip);
+    QTest::keyClick(field, Qt::Key_A);
+    QTRY_VERIFY(guard.isNull());
+    QVERIFY(!BalloonTip::Current());
+}
+
+void DesktopDialogsTest::aNewBalloonReplacesTheOldOne() {
+    QLineEdit field;
+    field.show();
+    QPointer<BalloonTip> first = BalloonTip::ShowAt(&field, "A", "first", 1);
+    BalloonTip* second = BalloonTip::ShowAt(&field, "B", "second", 2);
+    QTRY_VERIFY(first.isNull());
+    QCOMPARE(BalloonTip::Current(), second);
+    BalloonTip::HideCurrent();
+}
+
+QTEST_MAIN(DesktopDialogsTest)
+#include "tst_DesktopDialogs.moc"

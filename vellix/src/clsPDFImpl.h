@@ -2,6 +2,8 @@
 
 #include "vellix/clsPDF.h"
 
+#include <cstddef>
+
 namespace vellix {
 
 class clsPDFImpl final : public clsPDF {
@@ -16,9 +18,16 @@ public:
     void SetMessageSink(MessageSink* sink) override { sink_ = sink; }
     void SetCreationDate(const std::string& yyyymmddhhmmss) override { date_ = yyyymmddhhmmss; }
 
+    // Size of the window lines are read through; smaller values let tests reach the
+    // handling of lines longer than the window with small inputs.
+    void SetReadWindow(std::size_t bytes) { readWindow_ = bytes; }
+
 private:
+    void Show(const std::string& message);
+
     MessageSink* sink_ = nullptr;
     std::string date_;
+    std::size_t readWindow_ = std::size_t{1} << 20;
 };
 
 } // namespace vellix

@@ -1,0 +1,121 @@
+#include "PdfTextLayout.h"
+
+#include "PdfDocumentWriter.h"
+#include "PdfLineReader.h"
+#include "PdfWinAnsi.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vellix {
+
+namespace {
+
+constexpr std::array<bool, 256> MakeBreakTable() {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("*&^%$#,. ;<=>[])}!\"")) {
+        table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+}
+constexpr std::array<bool, 256> kBreak = MakeBreakTable();
+
+// Whether the last of the size bytes at p is a backslash that opens an escape, that is
+// one whose partner would fall outside. Text starts on a whole escape, so a run of
+// backslashes of odd length ends on an opening one.
+bool EndsWithLoneBackslash(const char* p, std::size_t size) {
+    std::size_t run = 0;
+    while (run < size && p[size - 1 - run] == '\\') {
+        ++run;
+    }
+    return run % 2 == 1;
+}
+
+} // namespace
+
+PdfTextLayout::PdfTextLayout(PdfDocumentWriter& doc, std::int32_t linesPerPage,
+                             std::int32_t charsPerLine, bool utf8)
+    : doc_(doc), linesPerPage_(linesPerPage),
+      charsPerLine_(static_cast<std::size_t>(std::max(charsPerLine, 2))), utf8_(utf8) {}
+
+void PdfTextLayout::BreakPage() {
+    doc_.EndPage();
+    lineOnPage_ = 0;
+    doc_.StartPage();
+}
+
+void PdfTextLayout::AddLine(PdfLineReader& reader, const PdfLineInfo& info) {
+    ++lineOnPage_;
+    if (lineOnPage_ >= linesPerPage_ || info.FormFeeds > 0) {
+        BreakPage();
+    }
+    formFeedsLeft_ = info.FormFeeds;
+    cut_ = false;
+    pending_.clear();
+    head_ = 0;
+    for (std::string_view chunk = reader.NextChunk(); !chunk.empty(); chunk = reader.NextChunk()) {
+        AppendChunk(chunk);
+        WritePieces();
+    }
+    if (cut_) {
+        ++lineOnPage_;
+    }
+    doc_.WriteTextLine(std::string_view(pending_).substr(head_));
+}
+
+void PdfTextLayout::AppendChunk(std::string_view chunk) {
+    if (head_ > 0 && head_ >= pending_.size() / 2) {
+        pending_.erase(0, head_);
+        head_ = 0;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(chunk.data());
+    const auto* end = p + chunk.size();
+    while (p < end) {
+        unsigned char c = *p++;
+        if (c >= 0x80 && utf8_) {
+            // The reader checked the file and hands out whole characters only.
+            const int more = c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+            std::uint32_t cp = c & (0x3F >> more);
+            for (int k = 0; k < more; ++k) {
+                cp = (cp << 6) | (*p++ & 0x3F);
+            }
+            c = PdfWinAnsi::FromCodePoint(cp);
+        }
+        if (c == '\\' || c == '(' || c == ')') {
+            pending_.push_back('\\');
+        }
+        pending_.push_back(static_cast<char>(c));
+    }
+}
+
+void PdfTextLayout::WritePieces() {
+    const std::size_t width = charsPerLine_;
+    while (pending_.size() - head_ > width) {
+        const char* text = pending_.data() + head_;
+        std::size_t length = width;
+        std::size_t found = 0;
+        // Look from the piece's last character back to the one at half its length.
+        for (std::size_t pos = width; pos >= std::max<std::size_t>(width / 2, 1); --pos) {
+            if (kBreak[static_cast<unsigned char>(text[pos - 1])]) {
+                found = pos;
+                break;
+            }
+        }
+        if (found > 0) {
+            length = found;
+        } else if (EndsWithLoneBackslash(text, width)) {
+            length = width - 1;
+        }
+        const std::string_view piece(text, length);
+        doc_.WriteTextLine(piece);
+        formFeedsLeft_ -= static_cast<std::uint64_t>(std::count(piece.begin(), piece.end(), '\f'));
+        head_ += length;
+        cut_ = true;
+        ++lineOnPage_;
+        if (lineOnPage_ >= linesPerPage_ || formFeedsLeft_ > 0) {
+            BreakPage();
+        }
+    }
+}
+
+} // namespace vellix

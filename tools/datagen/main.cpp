@@ -1,0 +1,94 @@
+// Generates the pictures and sounds of the program's data tree.
+//   parlavox-datagen OUTPUT_DATA_FOLDER VERSION
+#include "Catalogue.h"
+#include "CueSynth.h"
+#include "IcoWriter.h"
+#include "PictureRenderer.h"
+#include "SplashPicture.h"
+#include "WavWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+bool writeImage(const QString& path, const QImage& image, const char* format) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImageWriter writer(path, format);
+    return writer.write(image);
+}
+
+bool writePicture(const QString& root, const PictureSpec& spec) {
+    const QString path = root + QLatin1Char('/') + spec.path;
+    switch (spec.kind) {
+    case PictureSpec::Kind::Icon:
+        return writeBytes(path, IcoWriter::icon({PictureRenderer::render(spec.draw, 16),
+                                                 PictureRenderer::render(spec.draw, 32)}));
+    case PictureSpec::Kind::AppIcon: {
+        QList<QImage> sizes;
+        for (int size : {16, 24, 32, 48, 64, 128})
+            sizes.append(PictureRenderer::render(spec.draw, size));
+        return writeBytes(path, IcoWriter::icon(sizes));
+    }
+    case PictureSpec::Kind::MenuBitmap:
+        return writeImage(path, PictureRenderer::menuBitmap(spec.draw), "bmp");
+    case PictureSpec::Kind::Cursor:
+        return writeBytes(path,
+                          IcoWriter::cursor(PictureRenderer::render(spec.draw, 32), spec.hotSpot));
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Drawing text needs a GUI application; the build machine has no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        err << "usage: parlavox-datagen OUTPUT_DATA_FOLDER VERSION\n";
+        return 2;
+    }
+    const QString root = QDir(args[1]).absolutePath();
+    const QString version = args[2];
+
+    QStringList failed;
+    for (const PictureSpec& spec : catalogue::all())
+        if (!writePicture(root, spec))
+            failed << spec.path;
+
+    if (!writeImage(root + QStringLiteral("/images/splash.bmp"), SplashPicture::draw(version),
+                    "bmp"))
+        failed << QStringLiteral("images/splash.bmp");
+
+    const struct {
+        const char* name;
+        QList<float> (*make)();
+    } cues[] = {{"start.wav", CueSynth::start},
+                {"done.wav", CueSynth::done},
+                {"balloon.wav", CueSynth::balloon},
+                {"click.wav", CueSynth::click}};
+    for (const auto& cue : cues) {
+        const QString path = root + QStringLiteral("/sounds/") + QLatin1String(cue.name);
+        if (!writeBytes(path, WavWriter::encode(cue.make(), CueSynth::sampleRate)))
+            failed << path;
+    }
+
+    for (const QString& path : failed)
+        err << "parlavox-datagen: cannot write " << path << '\n';
+    return failed.isEmpty() ? 0 : 1;
+}

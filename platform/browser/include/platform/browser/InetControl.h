@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QEventLoop;
+class QNetworkReply;
+
+namespace platform::browser {
+
+// The download control: fetches one address as text. OpenURL blocks its caller while the
+// window goes on handling events (a nested event loop), so Cancel can be pressed.
+// Failures are NumberedErrors with the numbers below.
+class InetControl : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr long ErrorRetrieval = 35758;      // no answer, refused, HTTP error
+    static constexpr long ErrorTimeout = 35761;        // silent for RequestTimeout seconds
+    static constexpr long ErrorStillExecuting = 35764; // a transfer already runs
+    static constexpr long ErrorCancelled = 35765;      // Cancel ended the transfer
+
+    explicit InetControl(QObject* parent = nullptr);
+    ~InetControl() override;
+
+    // The whole response body, decoded by its declared charset (else UTF-8).
+    QString OpenURL(const QString& url);
+    // Ends a running OpenURL, which then raises ErrorCancelled. Harmless when idle.
+    void Cancel();
+    bool StillExecuting() const { return loop_ != nullptr; }
+
+    int RequestTimeout() const { return timeoutSeconds_; }
+    void setRequestTimeout(int seconds) { timeoutSeconds_ = seconds; }
+
+private:
+    QEventLoop* loop_ = nullptr;
+    QNetworkReply* reply_ = nullptr;
+    bool cancelled_ = false;
+    int timeoutSeconds_ = 60;
+};
+
+} // namespace platform::browser

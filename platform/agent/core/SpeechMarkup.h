@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::agent {
+
+// Settings the engine speaks a stretch of text with, in the engine's own units.
+struct SpeechSettings {
+    int rate = 175;   // words per minute, 80..450
+    int pitch = 50;   // 0..100, 50 is the voice's own pitch
+    int volume = 100; // 0..100, 100 is full volume
+    bool operator==(const SpeechSettings&) const = default;
+};
+
+struct SpeechSegment {
+    std::string text; // UTF-8, tags removed
+    SpeechSettings settings;
+    int visibleStart = 0; // code points into SpokenText::visible
+};
+
+struct SpokenText {
+    std::vector<SpeechSegment> segments;
+    std::string visible; // the text without its tags, as the balloon shows it
+};
+
+// Splits text into stretches of equal settings. Tags are written \Name=value\ and change
+// what follows: \Spd=n\ words per minute, \Pit=n\ pitch in Hz, \Vol=n\ volume 0..65535,
+// \Rst\ back to the defaults. Other well-formed tags are dropped unspoken; a backslash that
+// starts no tag is text.
+//
+// Mapping to the engine: speed is the engine rate in words per minute, clamped to 80..450.
+// Pitch maps 50..85 Hz linearly onto 0..50 and 85..400 Hz onto 50..100, so the default
+// 85 Hz is the voice's own pitch; clamped to 0..100. Volume maps 0..65535 linearly onto
+// 0..100, clamped.
+SpokenText ParseSpeechMarkup(std::string_view utf8);
+
+int EngineRate(long long wordsPerMinute);
+int EnginePitch(long long hertz);
+int EngineVolume(long long level);
+
+} // namespace platform::agent

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "SpeechJob.h"
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform::agent {
+
+// The process's one espeak-ng engine. The library keeps global state and is not
+// re-entrant, so every call into it runs on this engine's own worker thread; jobs are
+// synthesised in order, into memory.
+class SpeechEngine {
+public:
+    struct Voice {
+        std::string name;
+        std::string id;
+    };
+
+    static SpeechEngine& Instance();
+
+    bool Available() const { return sampleRate_ > 0; }
+    int SampleRate() const { return sampleRate_; }
+    const std::vector<Voice>& Voices() const { return voices_; }
+    bool HasVoice(const std::string& id) const;
+
+    // Queues the text; the job fills while the caller goes on. An unavailable engine
+    // finishes the job at once with no audio.
+    std::shared_ptr<SpeechJob> Start(SpokenText text, const std::string& voice);
+
+    // Synthesises completely before returning (tests, tools).
+    std::shared_ptr<SpeechJob> SynthesizeNow(SpokenText text, const std::string& voice);
+
+    ~SpeechEngine();
+
+private:
+    SpeechEngine();
+    void Run();
+    void Synthesize(SpeechJob& job);
+
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable ready_;
+    std::deque<std::shared_ptr<SpeechJob>> queue_;
+    bool started_ = false;
+    bool stopping_ = false;
+    int sampleRate_ = 0;
+    std::vector<Voice> voices_;
+    std::string currentVoice_;
+};
+
+} // namespace platform::agent

@@ -1,0 +1,7 @@
+#include "corvel/PropertyBag.h"
+
+namespace corvel {
+
+PropertyBag::~PropertyBag() = default;
+
+} // namespace corvel

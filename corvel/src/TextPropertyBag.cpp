@@ -1,0 +1,253 @@
+#include "corvel/TextPropertyBag.h"
+
+#include "BagTextCodec.h"
+#include "corvel/CorvelPicture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QSaveFile>
+
+namespace corvel {
+
+namespace {
+
+const QLatin1String kDataPrefix("data:image/png;base64,");
+
+QFont ToFont(const bagtext::FontSpec& spec) {
+    QFont font(spec.family);
+    font.setPointSizeF(spec.points);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikeout);
+    return font;
+}
+
+bagtext::FontSpec ToSpec(const QFont& font) {
+    bagtext::FontSpec spec;
+    spec.family = font.family();
+    // A font sized in pixels is written in points at 96 dots per inch.
+    spec.points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+    spec.bold = font.bold();
+    spec.italic = font.italic();
+    spec.underline = font.underline();
+    spec.strikeout = font.strikeOut();
+    return spec;
+}
+
+} // namespace
+
+TextPropertyBag::TextPropertyBag(const QString& text, const QString& baseDir) : m_baseDir(baseDir) {
+    SetText(text);
+}
+
+void TextPropertyBag::SetText(const QString& text) {
+    bagtext::Parsed parsed = bagtext::Parse(text);
+    m_entries.clear();
+    for (const bagtext::Entry& e : parsed.entries) {
+        m_entries.append({e.key, e.value});
+    }
+    m_problems = parsed.problems;
+}
+
+QString TextPropertyBag::ToText() const {
+    QString out;
+    for (const auto& [key, value] : m_entries) {
+        out += key + QLatin1Char('=') + value + QLatin1Char('\n');
+    }
+    return out;
+}
+
+bool TextPropertyBag::LoadFile(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = QStringLiteral("cannot open \"%1\": %2").arg(path, file.errorString());
+        }
+        return false;
+    }
+    m_baseDir = QFileInfo(path).absolutePath();
+    SetText(QString::fromUtf8(file.readAll()));
+    return true;
+}
+
+bool TextPropertyBag::SaveFile(const QString& path, QString* error) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ToText().toUtf8()) < 0 || !file.commit()) {
+        if (error) {
+            *error = QStringLiteral("cannot write \"%1\": %2").arg(path, file.errorString());
+        }
+        return false;
+    }
+    return true;
+}
+
+QStringList TextPropertyBag::Keys() const {
+    QStringList keys;
+    for (const auto& entry : m_entries) {
+        keys << entry.first;
+    }
+    return keys;
+}
+
+int TextPropertyBag::IndexOf(const QString& key) const {
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].first.compare(key, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool TextPropertyBag::Contains(const QString& key) const {
+    return IndexOf(key) >= 0;
+}
+
+QString TextPropertyBag::RawValue(const QString& key) const {
+    const int i = IndexOf(key);
+    return i < 0 ? QString() : m_entries[i].second;
+}
+
+QVariant TextPropertyBag::ReadProperty(const QString& key, const QVariant& defaultValue) {
+    const int i = IndexOf(key);
+    if (i < 0) {
+        return defaultValue;
+    }
+    const QString& raw = m_entries[i].second;
+    auto bad = [&](const QString& what) {
+        m_problems << QStringLiteral("%1: %2").arg(key, what);
+        return defaultValue;
+    };
+    const int type = defaultValue.metaType().id();
+    switch (type) {
+    case QMetaType::Bool: {
+        const auto flag = bagtext::ParseFlag(raw);
+        return flag ? QVariant(*flag) : bad(QStringLiteral("not True or False: ") + raw);
+    }
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        const auto number = bagtext::ParseNumber(raw);
+        if (!number) {
+            return bad(QStringLiteral("not a 32-bit number: ") + raw);
+        }
+        // Numbers are kept to their low 32 bits (16 for a 16-bit entry), as stored.
+        const auto low32 = static_cast<quint32>(*number);
+        switch (type) {
+        case QMetaType::Short:
+            return QVariant::fromValue(static_cast<short>(low32 & 0xFFFF));
+        case QMetaType::UShort:
+            return QVariant::fromValue(static_cast<ushort>(low32 & 0xFFFF));
+        case QMetaType::UInt:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            return QVariant::fromValue(low32);
+        default:
+            return QVariant::fromValue(static_cast<qint32>(low32));
+        }
+    }
+    case QMetaType::QFont: {
+        const auto spec = bagtext::ParseFont(raw);
+        return spec ? QVariant(ToFont(*spec))
+                    : bad(QStringLiteral("not family,size[,bold]...: ") + raw);
+    }
+    default:
+        break;
+    }
+    if (defaultValue.metaType() == QMetaType::fromType<CorvelPicture>()) {
+        const QString value = raw.trimmed();
+        if (value.isEmpty()) {
+            return QVariant::fromValue(CorvelPicture());
+        }
+        if (value.startsWith(kDataPrefix, Qt::CaseInsensitive)) {
+            const QByteArray bytes =
+                QByteArray::fromBase64(value.mid(kDataPrefix.size()).toLatin1());
+            QImage image;
+            if (!image.loadFromData(bytes, "PNG")) {
+                return bad(QStringLiteral("the embedded picture cannot be read"));
+            }
+            return QVariant::fromValue(CorvelPicture(image));
+        }
+        const QString path = QDir(m_baseDir).filePath(bagtext::Unescape(value));
+        QString error;
+        CorvelPicture picture = CorvelPicture::FromFile(path, &error);
+        if (picture.IsNull()) {
+            return bad(error);
+        }
+        // Keep the path as written so that saving the bag names the same file.
+        return QVariant::fromValue(
+            CorvelPicture(picture.Image(), bagtext::Unescape(value), picture.IsIcon()));
+    }
+    return QVariant(bagtext::Unescape(raw));
+}
+
+void TextPropertyBag::WriteProperty(const QString& key, const QVariant& value) {
+    QString text;
+    const int type = value.metaType().id();
+    if (value.metaType() == QMetaType::fromType<CorvelPicture>()) {
+        const auto picture = value.value<CorvelPicture>();
+        if (picture.IsNull()) {
+            const int i = IndexOf(key);
+            if (i >= 0) {
+                m_entries.removeAt(i);
+            }
+            return;
+        }
+        if (!picture.SourcePath().isEmpty()) {
+            const QString path = picture.SourcePath();
+            text = QFileInfo(path).isRelative() || m_baseDir.isEmpty()
+                       ? path
+                       : QDir(m_baseDir).relativeFilePath(path);
+            text = bagtext::Escape(text);
+        } else {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            picture.Image().save(&buffer, "PNG");
+            text = kDataPrefix + QString::fromLatin1(bytes.toBase64());
+        }
+    } else {
+        switch (type) {
+        case QMetaType::Bool:
+            text = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+            break;
+        case QMetaType::UInt:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            // Colours read best in hexadecimal: 0x8000000F, 0x00FF00FF.
+            text = QStringLiteral("0x") + QString::number(value.toULongLong() & 0xFFFFFFFFu, 16)
+                                              .toUpper()
+                                              .rightJustified(8, QLatin1Char('0'));
+            break;
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            text = QString::number(value.toLongLong());
+            break;
+        case QMetaType::QFont:
+            text = bagtext::FormatFont(ToSpec(value.value<QFont>()));
+            break;
+        default:
+            text = bagtext::Escape(value.toString());
+            break;
+        }
+    }
+    const int i = IndexOf(key);
+    if (i >= 0) {
+        m_entries[i].second = text;
+    } else {
+        m_entries.append({key, text});
+    }
+}
+
+} // namespace corvel

@@ -1,0 +1,182 @@
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class Txt2PdfToolTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vellix-txt2pdf-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        std::ofstream(dir_ / "in.txt", std::ios::binary) << "first line\nsecond (line)\n";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the tool in the test folder; env is put before the command, as a shell does.
+    ToolRun Tool(const std::string& args, const std::string& env = "") {
+        const std::string command = "cd '" + dir_.string() + "' && env -u SOURCE_DATE_EPOCH " +
+                                    env + " '" VELLIX_TOOL "' txt2pdf " + args +
+                                    " >stdout.txt 2>stderr.txt";
+        const int raw = std::system(command.c_str());
+        ToolRun run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadFile(dir_ / "stdout.txt");
+        run.err = ReadFile(dir_ / "stderr.txt");
+        return run;
+    }
+    std::string Output() { return ReadFile(dir_ / "out.pdf"); }
+    void ExpectQpdfFindsNothing() {
+        const std::string command = "qpdf --check '" + (dir_ / "out.pdf").string() + "' >'" +
+                                    (dir_ / "qpdf.txt").string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(dir_ / "qpdf.txt");
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Txt2PdfToolTest, DefaultsAreThoseOfTheSavePage) {
+    const ToolRun run = Tool("in.txt out.pdf --date 20240102030405");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    ExpectQpdfFindsNothing();
+    const std::string pdf = Output();
+    for (const char* part :
+         {"/Author ()\r/CreationDate (D:20240102030405)\r/Creator ()\r/Producer (Parlavox 1.2)\r"
+          "/Title ()\r/Subject ()\r/Keywords ()\r",
+          "/BaseFont /Courier\r", "/Rotate 0\r", "/MediaBox [ 0 0 612 792 ]",
+          "/F1 10 Tf\r1 0 0 1 50 752 Tm\r12 TL\rT* (first line) Tj\rT* (second \\(line\\)) Tj\r"}) {
+        EXPECT_NE(pdf.find(part), std::string::npos) << part;
+    }
+}
+
+TEST_F(Txt2PdfToolTest, PassesEveryOption) {
+    const ToolRun run =
+        Tool("--author Ann --creator=Ed --keywords 'k w' --subject S --title 'T (1)' "
+             "--font Helvetica --size 12 --rotation 270 --width 5 --height=7.5 "
+             "--date 19991231235959 in.txt out.pdf");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectQpdfFindsNothing();
+    const std::string pdf = Output();
+    for (const char* part : {"/Author (Ann)\r/CreationDate (D:19991231235959)\r/Creator (Ed)\r",
+                             "/Title (T \\(1\\))\r/Subject (S)\r/Keywords (k w)\r",
+                             "/BaseFont /Helvetica\r", "/Rotate 270\r", "/MediaBox [ 0 0 360 540 ]",
+                             "/F1 12 Tf\r1 0 0 1 50 500 Tm\r14.4 TL\r"}) {
+        EXPECT_NE(pdf.find(part), std::string::npos) << part;
+    }
+}
+
+struct DateCase {
+    const char* args;
+    const char* env;
+    const char* date;
+};
+
+class Txt2PdfDateTest : public Txt2PdfToolTest, public testing::WithParamInterface<DateCase> {};
+
+TEST_P(Txt2PdfDateTest, RecordsTheCreationDate) {
+    const ToolRun run = Tool(std::string("in.txt out.pdf ") + GetParam().args, GetParam().env);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(Output().find(std::string("/CreationDate (D:") + GetParam().date + ")\r"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Txt2PdfDateTest,
+    testing::Values(DateCase{"", "SOURCE_DATE_EPOCH=86399", "19700101235959"},
+                    DateCase{"", "SOURCE_DATE_EPOCH=1700000000 TZ=Pacific/Auckland",
+                             "20231114221320"},
+                    DateCase{"--date 20240229120000", "SOURCE_DATE_EPOCH=0", "20240229120000"}));
+
+TEST_F(Txt2PdfToolTest, WithoutADateUsesTheLocalTime) {
+    const std::time_t before = std::time(nullptr);
+    const ToolRun run = Tool("in.txt out.pdf", "TZ=UTC");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string pdf = Output();
+    const auto at = pdf.find("/CreationDate (D:");
+    ASSERT_NE(at, std::string::npos);
+    std::tm utc{};
+    gmtime_r(&before, &utc);
+    char year[8];
+    std::strftime(year, sizeof year, "%Y", &utc);
+    EXPECT_EQ(pdf.substr(at + 17, 4), year);
+    EXPECT_EQ(pdf.substr(at + 31, 2), ")\r");
+}
+
+TEST_F(Txt2PdfToolTest, ReportsTheLibrarysMessage) {
+    const ToolRun run = Tool("missing.txt out.pdf");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vellix txt2pdf: File 'missing.txt' does not exist.\n");
+    EXPECT_FALSE(fs::exists(dir_ / "out.pdf"));
+}
+
+struct BadArgumentsCase {
+    const char* args;
+    const char* message;
+    const char* env = "";
+};
+
+class Txt2PdfArgumentsTest : public Txt2PdfToolTest,
+                             public testing::WithParamInterface<BadArgumentsCase> {};
+
+TEST_P(Txt2PdfArgumentsTest, RefusesBadArguments) {
+    const ToolRun run = Tool(GetParam().args, GetParam().env);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.pdf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Txt2PdfArgumentsTest,
+    testing::Values(
+        BadArgumentsCase{"", "give exactly one INPUT and one OUTPUT file."},
+        BadArgumentsCase{"in.txt", "give exactly one INPUT and one OUTPUT file."},
+        BadArgumentsCase{"in.txt out.pdf extra", "give exactly one INPUT and one OUTPUT file."},
+        BadArgumentsCase{"in.txt out.pdf --colour red", "unknown option '--colour'."},
+        BadArgumentsCase{"in.txt out.pdf --title", "the option --title needs a value."},
+        BadArgumentsCase{"in.txt out.pdf --size 0", "--size must be a whole number"},
+        BadArgumentsCase{"in.txt out.pdf --size 10pt", "--size must be a whole number"},
+        BadArgumentsCase{"in.txt out.pdf --size 40000", "--size must be a whole number"},
+        BadArgumentsCase{"in.txt out.pdf --rotation 45", "--rotation must be a multiple of 90"},
+        BadArgumentsCase{"in.txt out.pdf --width -8.5", "--width must be a number of inches"},
+        BadArgumentsCase{"in.txt out.pdf --height 1e9", "--height must be a number of inches"},
+        BadArgumentsCase{"in.txt out.pdf --date 2024", "--date must be a date and time"},
+        BadArgumentsCase{"in.txt out.pdf --date 20241301000000", "--date must be a date"},
+        BadArgumentsCase{"in.txt out.pdf --font ''", "--font needs a font name."},
+        BadArgumentsCase{"in.txt out.pdf", "SOURCE_DATE_EPOCH must be a number of seconds",
+                         "SOURCE_DATE_EPOCH=yesterday"}));
+
+TEST_F(Txt2PdfToolTest, ExplainsItself) {
+    const ToolRun run = Tool("--help");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("Usage: vellix txt2pdf INPUT OUTPUT [options]\n", 0), 0U);
+    for (const char* option :
+         {"--author", "--creator", "--keywords", "--subject", "--title", "--font", "--size",
+          "--rotation", "--width", "--height", "--date", "SOURCE_DATE_EPOCH"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+}
+
+} // namespace

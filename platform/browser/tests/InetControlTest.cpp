@@ -1,0 +1,116 @@
+#include "platform/browser/InetControl.h"
+
+#include "HttpTestServer.h"
+#include "QtPrinters.h"
+#include "platform/NumberedError.h"
+#include "platform/browser/UrlDownload.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using platform::NumberedError;
+using platform::browser::InetControl;
+
+namespace {
+
+HttpTestServer::Response hang(const HttpTestServer::Request&) {
+    HttpTestServer::Response r;
+    r.silent = true;
+    return r;
+}
+
+QString refusedAddress() {
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    return QStringLiteral("http://127.0.0.1:%1/x").arg(closed.serverPort());
+}
+
+long errorOf(InetControl& inet, const QString& url) {
+    try {
+        inet.OpenURL(url);
+    } catch (const NumberedError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(InetControl, OpenUrlReturnsTheBodyAsText) {
+    HttpTestServer server;
+    server.route("/latin", [](const HttpTestServer::Request&) {
+        HttpTestServer::Response r;
+        r.headers = {{"Content-Type", "text/html; charset=ISO-8859-1"}};
+        r.body = "caf\xE9";
+        return r;
+    });
+    server.page("/utf8", "caf\xC3\xA9 <h2>x</h2>");
+    InetControl inet;
+    EXPECT_EQ(inet.OpenURL(server.url("/latin").toString()), QString::fromUtf8("caf\u00e9"));
+    // The address goes out as given, dots and all.
+    EXPECT_EQ(inet.OpenURL(server.url("/utf8?q=e.g.").toString()),
+              QString::fromUtf8("caf\u00e9 <h2>x</h2>"));
+    EXPECT_EQ(server.requests().back().target, QByteArray("/utf8?q=e.g."));
+}
+
+TEST(InetControl, FailuresHaveDistinctNumbers) {
+    HttpTestServer server;
+    server.route("/hang", hang);
+    InetControl inet;
+    inet.setRequestTimeout(1);
+    EXPECT_EQ(errorOf(inet, server.url("/hang").toString()), InetControl::ErrorTimeout);
+    EXPECT_EQ(errorOf(inet, refusedAddress()), InetControl::ErrorRetrieval);
+    EXPECT_EQ(errorOf(inet, server.url("/missing").toString()), InetControl::ErrorRetrieval);
+    EXPECT_FALSE(inet.StillExecuting());
+}
+
+TEST(InetControl, BlocksWhileEventsRunAndCancels) {
+    HttpTestServer server;
+    server.route("/hang", hang);
+    InetControl inet;
+    long nested = 0;
+    bool timerRan = false;
+    // Events keep running while the caller waits: this timer fires inside OpenURL.
+    QTimer::singleShot(100, [&] {
+        timerRan = inet.StillExecuting();
+        nested = errorOf(inet, server.url("/hang").toString());
+        inet.Cancel();
+    });
+    EXPECT_EQ(errorOf(inet, server.url("/hang").toString()), InetControl::ErrorCancelled);
+    EXPECT_TRUE(timerRan);
+    EXPECT_EQ(nested, InetControl::ErrorStillExecuting);
+    inet.Cancel(); // idle: nothing happens
+}
+
+TEST(UrlDownload, DownloadsToAFileAndCacheRemovalForcesAFreshCopy) {
+    HttpTestServer server;
+    int version = 0;
+    server.route("/v.txt", [&](const HttpTestServer::Request&) {
+        HttpTestServer::Response r;
+        r.headers = {{"Content-Type", "text/plain"}, {"Cache-Control", "max-age=3600"}};
+        r.body = QByteArray::number(++version);
+        return r;
+    });
+    QTemporaryDir dir;
+    const QString file = dir.filePath("17file.tmp");
+    auto read = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    };
+    const QString url = server.url("/v.txt").toString();
+    platform::browser::RemoveFromCache(url);
+    ASSERT_EQ(platform::browser::DownloadToFile(url, file), 0);
+    EXPECT_EQ(read(), QByteArray("1"));
+    ASSERT_EQ(platform::browser::DownloadToFile(url, file), 0);
+    EXPECT_EQ(read(), QByteArray("1")); // fresh in the cache
+    EXPECT_TRUE(platform::browser::RemoveFromCache(url));
+    ASSERT_EQ(platform::browser::DownloadToFile(url, file), 0);
+    EXPECT_EQ(read(), QByteArray("2"));
+
+    const QString missing = dir.filePath("missing.tmp");
+    EXPECT_NE(platform::browser::DownloadToFile(server.url("/nothing").toString(), missing), 0);
+    EXPECT_NE(platform::browser::DownloadToFile(refusedAddress(), missing), 0);
+    EXPECT_FALSE(QFile::exists(missing));
+}

@@ -1,0 +1,327 @@
+#include "platform/browser/WebBrowser.h"
+
+#include "HttpTestServer.h"
+#include "QtPrinters.h"
+#include "platform/NumberedError.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+using platform::NumberedError;
+using platform::browser::HtmlDocument;
+using platform::browser::WebBrowser;
+
+namespace {
+
+// Writes down every event of a browser, in order, with the frame checked on the way.
+struct EventLog {
+    explicit EventLog(WebBrowser& browser) {
+        QObject::connect(&browser, &WebBrowser::BeforeNavigate2,
+                         [this](QObject*, const QString& url, int, const QString&,
+                                const QByteArray&, const QString&,
+                                bool*) { add("BeforeNavigate2 " + url); });
+        QObject::connect(&browser, &WebBrowser::DownloadBegin, [this] { add("DownloadBegin"); });
+        QObject::connect(&browser, &WebBrowser::ProgressChange, [this](int, int) {
+            if (events.isEmpty() || events.back() != "ProgressChange")
+                add("ProgressChange");
+        });
+        QObject::connect(&browser, &WebBrowser::NavigateComplete2,
+                         [this](QObject*, const QString&) { add("NavigateComplete2"); });
+        QObject::connect(&browser, &WebBrowser::TitleChange,
+                         [this](const QString& title) { add("TitleChange " + title); });
+        QObject::connect(&browser, &WebBrowser::DownloadComplete,
+                         [this] { add("DownloadComplete"); });
+        QObject::connect(&browser, &WebBrowser::NavigateError,
+                         [this](QObject*, const QString&, int, bool*) { add("NavigateError"); });
+        QObject::connect(&browser, &WebBrowser::DocumentComplete,
+                         [this, &browser](QObject* frame, const QString& url) {
+                             add(QStringLiteral("DocumentComplete%1 ")
+                                     .arg(frame == browser.Object() ? "" : " (sub-frame)") +
+                                 url);
+                         });
+    }
+    void add(const QString& event) { events.append(event); }
+    QStringList events;
+};
+
+bool loads(WebBrowser& browser, const std::function<void()>& start, int ms = 5000) {
+    QSignalSpy done(&browser, &WebBrowser::DocumentComplete);
+    start();
+    return done.wait(ms);
+}
+
+} // namespace
+
+TEST(WebBrowser, EventsOfAPageArriveInABrowsersOrder) {
+    HttpTestServer server;
+    server.page("/page", "<html><head><title>The Page</title></head><body>Hi</body></html>");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("local.htm");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("<title>Local</title><p>from disk</p>");
+    out.close();
+
+    struct Case {
+        QString address;
+        QString url;
+        QString title;
+    };
+    const Case cases[] = {
+        {server.url("/page").toString(), server.url("/page").toString(), "The Page"},
+        {"about:blank", "about:blank", "about:blank"},
+        {file, QUrl::fromLocalFile(file).toString(), "Local"},
+    };
+    for (const Case& c : cases) {
+        WebBrowser browser;
+        EventLog log(browser);
+        QSignalSpy done(&browser, &WebBrowser::DocumentComplete);
+        browser.Navigate2(c.address);
+        // Only BeforeNavigate2 comes before the call returns; the rest through the loop.
+        EXPECT_EQ(log.events, QStringList{"BeforeNavigate2 " + c.url});
+        ASSERT_TRUE(done.wait(5000)) << c.address.toStdString();
+        const QStringList expected = {"BeforeNavigate2 " + c.url, "DownloadBegin",
+                                      "ProgressChange",           "NavigateComplete2",
+                                      "TitleChange " + c.title,   "DownloadComplete",
+                                      "ProgressChange",           "DocumentComplete " + c.url};
+        EXPECT_EQ(log.events, expected);
+        EXPECT_EQ(browser.LocationURL(), c.url);
+        EXPECT_EQ(browser.LocationName(), c.title);
+    }
+}
+
+TEST(WebBrowser, DocumentIsNullBeforeTheFirstPage) {
+    WebBrowser browser;
+    EXPECT_TRUE(browser.Document().isNull());
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(QStringLiteral("about:blank")); }));
+    EXPECT_EQ(browser.Document().body().innerText(), QString());
+}
+
+TEST(WebBrowser, OfflineMakesNoNetworkRequest) {
+    HttpTestServer server;
+    server.page("/page", "<p>online text</p>");
+    QTemporaryDir dir;
+    QFile local(dir.filePath("a.html"));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write("<p>local text</p>");
+    local.close();
+
+    WebBrowser browser;
+    browser.setOffline(true);
+    EventLog log(browser);
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/page").toString()); }));
+    EXPECT_EQ(server.requests().size(), 0);
+    EXPECT_TRUE(log.events.contains("NavigateError"));
+    EXPECT_FALSE(browser.Document().body().innerText().contains("online text"));
+
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(local.fileName()); }));
+    EXPECT_EQ(browser.Document().body().innerText(), QStringLiteral("local text"));
+
+    // A DownloadBegin handler may still turn the load online, as the program does.
+    QObject::connect(&browser, &WebBrowser::DownloadBegin, [&] { browser.setOffline(false); });
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/page").toString()); }));
+    EXPECT_EQ(browser.Document().body().innerText(), QStringLiteral("online text"));
+}
+
+TEST(WebBrowser, HistoryGoesBackAndForward) {
+    HttpTestServer server;
+    server.page("/one", "<title>one</title>");
+    server.page("/two", "<title>two</title>");
+    WebBrowser browser;
+    auto expectError = [](const std::function<void()>& action) {
+        try {
+            action();
+            ADD_FAILURE() << "no error";
+        } catch (const NumberedError& e) {
+            EXPECT_EQ(e.Number(), 0x80004005L);
+        }
+    };
+    expectError([&] { browser.GoBack(); });
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/one").toString()); }));
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/two").toString()); }));
+    expectError([&] { browser.GoForward(); });
+    ASSERT_TRUE(loads(browser, [&] { browser.GoBack(); }));
+    EXPECT_EQ(browser.LocationName(), QStringLiteral("one"));
+    expectError([&] { browser.GoBack(); });
+    ASSERT_TRUE(loads(browser, [&] { browser.GoForward(); }));
+    EXPECT_EQ(browser.LocationName(), QStringLiteral("two"));
+    // A new page after going back drops the forward entries.
+    ASSERT_TRUE(loads(browser, [&] { browser.GoBack(); }));
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(QStringLiteral("about:blank")); }));
+    expectError([&] { browser.GoForward(); });
+}
+
+TEST(WebBrowser, StopEndsTheLoadWithoutFurtherEvents) {
+    HttpTestServer server;
+    server.route("/hang", [](const HttpTestServer::Request&) {
+        HttpTestServer::Response r;
+        r.silent = true;
+        return r;
+    });
+    WebBrowser browser;
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(QStringLiteral("about:blank")); }));
+    const HtmlDocument before = browser.Document();
+    EventLog log(browser);
+    browser.Navigate(server.url("/hang").toString());
+    QTRY_VERIFY_WITH_TIMEOUT(server.hits("/hang") == 1, 5000);
+    EXPECT_TRUE(browser.Busy());
+    browser.Stop();
+    const int seen = log.events.size();
+    QTest::qWait(200);
+    EXPECT_EQ(log.events.size(), seen);
+    EXPECT_FALSE(browser.Busy());
+    EXPECT_TRUE(browser.Document() == before);
+
+    // Stopped before its first event: a local page shows nothing at all.
+    browser.Navigate(QStringLiteral("about:blank"));
+    browser.Stop();
+    QTest::qWait(100);
+    EXPECT_EQ(log.events.size(), seen + 1); // its BeforeNavigate2 only
+}
+
+TEST(WebBrowser, UnreachableOrSilentServerShowsAnErrorPage) {
+    HttpTestServer server;
+    server.route("/hang", [](const HttpTestServer::Request&) {
+        HttpTestServer::Response r;
+        r.silent = true;
+        return r;
+    });
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+    closed.close();
+
+    for (const QString& address : {refused, server.url("/hang").toString()}) {
+        WebBrowser browser;
+        browser.setRequestTimeout(300);
+        QSignalSpy errors(&browser, &WebBrowser::NavigateError);
+        ASSERT_TRUE(loads(browser, [&] { browser.Navigate(address); }));
+        EXPECT_EQ(errors.size(), 1);
+        EXPECT_EQ(browser.Document().all(QStringLiteral("trtext")).length(), 0);
+        EXPECT_FALSE(browser.Document().body().innerText().isEmpty());
+    }
+}
+
+TEST(WebBrowser, FormSubmitSendsFieldsAndLoadsTheResult) {
+    HttpTestServer server;
+    server.page("/", "<html><body><form name=frmTrText method=post action=/translate>"
+                     "<select name=lp><option value=nl_en>x<option value=en_fr>y</select>"
+                     "<textarea name=trtext></textarea></form></body></html>");
+    server.page("/lookup", "<form id=g action=/translate><input name=q></form>");
+    server.route("/translate", [](const HttpTestServer::Request& request) {
+        HttpTestServer::Response r;
+        r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        r.body = "<textarea name=p>" + request.method + "</textarea><textarea name=p>" +
+                 (request.method == "POST" ? request.body : request.target) + "</textarea>";
+        return r;
+    });
+    struct Case {
+        QString page;
+        QString form;
+        QString field;
+        QByteArray sent;
+    };
+    const Case cases[] = {
+        {"/", "frmTrText", "trtext", "lp=en_fr&trtext=Gr%C3%BC%C3%9Fe+%E2%80%94%0D%0Amerci"},
+        {"/lookup", "g", "q", "/translate?q=Gr%C3%BC%C3%9Fe+%E2%80%94%0D%0Amerci"},
+    };
+    for (const Case& c : cases) {
+        WebBrowser browser;
+        ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url(c.page).toString()); }));
+        HtmlDocument doc = browser.Document();
+        if (c.page == "/")
+            doc.all("lp").item(0).setValue("en_fr");
+        doc.all(c.field).item(0).setValue(QString::fromUtf8("Gr\u00fc\u00dfe \u2014\r\nmerci"));
+        ASSERT_TRUE(loads(browser, [&] { doc.all(c.form).item(0).submit(); }));
+        EXPECT_EQ(browser.Document().all("p").item(1).value(), QString::fromLatin1(c.sent));
+        if (c.page == "/") {
+            EXPECT_EQ(server.requests().back().headers.value("content-type"),
+                      QByteArray("application/x-www-form-urlencoded"));
+        }
+    }
+}
+
+TEST(WebBrowser, RedirectsCookiesAndCompression) {
+    HttpTestServer server;
+    server.route("/start", [&](const HttpTestServer::Request&) {
+        HttpTestServer::Response r;
+        r.status = 302;
+        r.headers = {{"Location", server.url("/final").toEncoded()},
+                     {"Set-Cookie", "session=abc; Path=/"}};
+        return r;
+    });
+    server.route("/final", [](const HttpTestServer::Request& request) {
+        HttpTestServer::Response r;
+        r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        const QByteArray html = "<p>cookie " + request.headers.value("cookie") + "</p>";
+        if (request.headers.value("accept-encoding").contains("deflate")) {
+            r.body = qCompress(html).mid(4); // a zlib stream without Qt's length prefix
+            r.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
+        } else {
+            r.body = html;
+        }
+        return r;
+    });
+    WebBrowser browser;
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/start").toString()); }));
+    EXPECT_EQ(browser.LocationURL(), server.url("/final").toString());
+    EXPECT_EQ(browser.Document().body().innerText(), QStringLiteral("cookie session=abc"));
+    EXPECT_EQ(server.requests().back().headers.value("accept-encoding").contains("deflate"), true);
+}
+
+TEST(WebBrowser, ClicksReachTheDocumentWhichMayCancelThem) {
+    HttpTestServer server;
+    server.page("/page", "<p>plain words here</p><p><a href='/next?q=word'>nextlink</a></p>");
+    server.page("/next", "<title>next</title>");
+    WebBrowser browser;
+    browser.resize(400, 300);
+    browser.show();
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/page").toString()); }));
+    auto* view = browser.findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    auto clickOn = [&](const QString& text) {
+        const QTextCursor found = view->document()->find(text);
+        QTextCursor middle(view->document());
+        middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(middle).center());
+    };
+
+    QStringList clicked;
+    bool allow = false;
+    browser.Document().setOnClick([&] {
+        const auto active = browser.Document().activeElement();
+        clicked << active.tagName() + " " + active.getAttribute("href");
+        return allow;
+    });
+    clickOn("words");
+    clickOn("nextlink");
+    QTest::qWait(100);
+    EXPECT_EQ(clicked, (QStringList{"BODY ", "A /next?q=word"}));
+    EXPECT_EQ(browser.LocationURL(), server.url("/page").toString());
+
+    allow = true;
+    ASSERT_TRUE(loads(browser, [&] { clickOn("nextlink"); }));
+    EXPECT_EQ(browser.LocationName(), QStringLiteral("next"));
+}
+
+TEST(WebBrowser, ExecWBSelectsCopiesAndClears) {
+    WebBrowser browser;
+    QTemporaryDir dir;
+    QFile page(dir.filePath("p.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>copy me</p>");
+    page.close();
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate2(page.fileName()); }));
+    QApplication::clipboard()->clear();
+    browser.ExecWB(WebBrowser::OLECMDID_SELECTALL, WebBrowser::OLECMDEXECOPT_DONTPROMPTUSER);
+    browser.ExecWB(WebBrowser::OLECMDID_COPY, WebBrowser::OLECMDEXECOPT_DONTPROMPTUSER);
+    browser.ExecWB(WebBrowser::OLECMDID_CLEARSELECTION, WebBrowser::OLECMDEXECOPT_DONTPROMPTUSER);
+    EXPECT_EQ(QApplication::clipboard()->text().trimmed(), QStringLiteral("copy me"));
+    EXPECT_TRUE(browser.selectedText().isEmpty());
+}

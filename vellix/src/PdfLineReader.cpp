@@ -79,24 +79,53 @@ void PdfLineReader::SkipTo(std::uint64_t offset) {
 }
 
 void PdfLineReader::Scan(const char* data, std::size_t size, std::uint64_t offset) {
-    for (std::size_t i = 0; i < size; ++i) {
+    std::size_t i = 0;
+    std::size_t stop = size; // the terminator, or the end of the block
+    while (i < size) {
+        // Skip eight bytes at a time while none of them is a control character below 14
+        // (the line ends and the form feed are among those).
+        while (size - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            if (((word - 0x0E0E0E0E0E0E0E0EULL) & ~word & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            i += 8;
+        }
+        if (i == size) {
+            break;
+        }
         const char c = data[i];
         if (c == '\r' || c == '\n') {
             terminated_ = true;
             lineEnd_ = offset + i;
             skipLf_ = c == '\r';
+            stop = i;
+            break;
+        }
+        if (c == '\f') {
+            ++formFeeds_;
+        }
+        ++i;
+    }
+    // Leading and trailing spaces do not belong to the content.
+    std::size_t first = 0;
+    if (!sawContent_) {
+        while (first < stop && data[first] == ' ') {
+            ++first;
+        }
+        if (first == stop) {
             return;
         }
-        if (c != ' ') {
-            if (c == '\f') {
-                ++formFeeds_;
-            }
-            if (!sawContent_) {
-                sawContent_ = true;
-                contentBegin_ = offset + i;
-            }
-            contentEnd_ = offset + i + 1;
-        }
+        sawContent_ = true;
+        contentBegin_ = offset + first;
+    }
+    std::size_t last = stop;
+    while (last > first && data[last - 1] == ' ') {
+        --last;
+    }
+    if (last > first) {
+        contentEnd_ = offset + last;
     }
 }
 

@@ -20,6 +20,16 @@ constexpr std::array<bool, 256> MakeBreakTable() {
 }
 constexpr std::array<bool, 256> kBreak = MakeBreakTable();
 
+// Bytes copied as they are: all but the escaped ones and those that start a UTF-8 character.
+constexpr std::array<bool, 256> MakePlainTable() {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x80; ++c) {
+        table[static_cast<std::size_t>(c)] = c != '\\' && c != '(' && c != ')';
+    }
+    return table;
+}
+constexpr std::array<bool, 256> kPlain = MakePlainTable();
+
 // Whether the last of the size bytes at p is a backslash that opens an escape, that is
 // one whose partner would fall outside. Text starts on a whole escape, so a run of
 // backslashes of odd length ends on an opening one.
@@ -68,10 +78,18 @@ void PdfTextLayout::AppendChunk(std::string_view chunk) {
         pending_.erase(0, head_);
         head_ = 0;
     }
+    // Room for the worst case, every character escaped; trimmed to what was written.
+    const std::size_t before = pending_.size();
+    pending_.resize(before + 2 * chunk.size());
+    char* out = pending_.data() + before;
     const auto* p = reinterpret_cast<const unsigned char*>(chunk.data());
     const auto* end = p + chunk.size();
     while (p < end) {
         unsigned char c = *p++;
+        if (kPlain[c]) {
+            *out++ = static_cast<char>(c);
+            continue;
+        }
         if (c >= 0x80 && utf8_) {
             // The reader checked the file and hands out whole characters only.
             const int more = c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
@@ -82,10 +100,11 @@ void PdfTextLayout::AppendChunk(std::string_view chunk) {
             c = PdfWinAnsi::FromCodePoint(cp);
         }
         if (c == '\\' || c == '(' || c == ')') {
-            pending_.push_back('\\');
+            *out++ = '\\';
         }
-        pending_.push_back(static_cast<char>(c));
+        *out++ = static_cast<char>(c);
     }
+    pending_.resize(static_cast<std::size_t>(out - pending_.data()));
 }
 
 void PdfTextLayout::WritePieces() {

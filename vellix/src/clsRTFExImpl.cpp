@@ -1,21 +1,25 @@
 #include "clsRTFExImpl.h"
 
+#include "RtfConversion.h"
 #include "VellixClasses.h"
 
 namespace vellix {
 
-clsRTFEx* NewRTFEx() { return new clsRTFExImpl(); }
+clsRTFEx* NewRTFEx() {
+    return new clsRTFExImpl();
+}
 
 std::string clsRTFExImpl::RTFEx(const std::string& strRTF, const std::string& strOptions) {
-    (void)strRTF;
-    (void)strOptions;
     if (ConversionStart) {
         ConversionStart();
     }
+    RtfConversion conversion(strOptions);
+    strCR_ = conversion.LineEnd();
+    std::string result = conversion.Convert(strRTF);
     if (ConversionComplete) {
         ConversionComplete();
     }
-    return {};
+    return result;
 }
 
 } // namespace vellix

@@ -1,0 +1,147 @@
+#include "RtfCodeList.h"
+
+#include <algorithm>
+
+namespace vellix {
+
+namespace {
+
+constexpr std::string_view kListItem = "</li>";
+constexpr std::string_view kAlignTable = "</td></tr></table>";
+
+bool Matches(std::string_view close, const std::string& tag) {
+    return close == "*" || close == tag;
+}
+
+} // namespace
+
+void RtfCodeList::Clear() {
+    Codes.clear();
+    NextCodes.clear();
+}
+
+void RtfCodeList::ScheduleCode(std::string_view close, std::string_view open) {
+    if (Codes.size() + NextCodes.size() >= MaxDepth) {
+        return;
+    }
+    NextCodes.push_back({std::string(close), std::string(open)});
+}
+
+void RtfCodeList::Reschedule(std::string_view close, std::string_view open) {
+    if (Codes.size() + NextCodes.size() >= 2 * MaxDepth) {
+        return;
+    }
+    NextCodes.push_back({std::string(close), std::string(open)});
+}
+
+void RtfCodeList::Unschedule(std::string_view close) {
+    auto it = std::find_if(NextCodes.begin(), NextCodes.end(),
+                           [&](const Scheduled& s) { return s.CloseTag == close; });
+    if (it != NextCodes.end()) {
+        NextCodes.erase(it);
+    }
+}
+
+bool RtfCodeList::IsScheduled(std::string_view close) const {
+    return std::any_of(NextCodes.begin(), NextCodes.end(),
+                       [&](const Scheduled& s) { return s.CloseTag == close; });
+}
+
+bool RtfCodeList::IsOpen(std::string_view close, bool activeOnly) const {
+    return std::any_of(Codes.begin(), Codes.end(), [&](const Entry& e) {
+        return e.CloseTag == close &&
+               (!activeOnly || e.State == Status::Active || e.State == Status::Paragraph);
+    });
+}
+
+void RtfCodeList::Kill(std::string_view close) {
+    for (Entry& e : Codes) {
+        if (Matches(close, e.CloseTag)) {
+            e.State = Status::Killed;
+        }
+    }
+}
+
+void RtfCodeList::KillExcept(std::string_view close, Status kept) {
+    for (Entry& e : Codes) {
+        if (Matches(close, e.CloseTag) && e.State != kept) {
+            e.State = Status::Killed;
+        }
+    }
+}
+
+void RtfCodeList::KillParagraphCodes() {
+    for (Entry& e : Codes) {
+        if (e.State == Status::Paragraph || e.State == Status::PendingParagraph) {
+            e.State = Status::Killed;
+        }
+    }
+}
+
+void RtfCodeList::InsertScheduledAtFront(const Entry& entry) {
+    if (Codes.size() + NextCodes.size() >= 2 * MaxDepth) {
+        return;
+    }
+    NextCodes.insert(NextCodes.begin(), {entry.CloseTag, entry.OpenTag});
+}
+
+void RtfCodeList::RescheduleInner(std::string_view close) {
+    for (const Entry& e : Codes) {
+        if (e.CloseTag == close) {
+            break;
+        }
+        if (e.State != Status::Killed && !IsScheduled(e.CloseTag)) {
+            InsertScheduledAtFront(e);
+        }
+    }
+}
+
+void RtfCodeList::TrimScheduled(std::string_view close) {
+    auto it = std::find_if(NextCodes.begin(), NextCodes.end(),
+                           [&](const Scheduled& s) { return s.CloseTag == close; });
+    NextCodes.erase(NextCodes.begin(), it);
+}
+
+std::size_t RtfCodeList::UpdateScheduled(std::string_view close, std::string_view open) {
+    std::size_t count = 0;
+    for (Scheduled& s : NextCodes) {
+        if (s.CloseTag == close) {
+            s.OpenTag = open;
+            ++count;
+        }
+    }
+    return count;
+}
+
+void RtfCodeList::TurnOff(std::string_view close, bool activeOnly) {
+    if (IsOpen(close, activeOnly)) {
+        RescheduleInner(close);
+        Kill(close);
+    }
+    if (IsScheduled(close)) {
+        Unschedule(close);
+    }
+}
+
+void RtfCodeList::Merge() {
+    if (NextCodes.empty()) {
+        return;
+    }
+    auto item = std::find_if(NextCodes.begin(), NextCodes.end(),
+                             [](const Scheduled& s) { return s.CloseTag == kListItem; });
+    if (item != NextCodes.end()) {
+        std::rotate(NextCodes.begin(), item, item + 1);
+    }
+    std::vector<Entry> merged;
+    merged.reserve(NextCodes.size() + Codes.size());
+    for (auto it = NextCodes.rbegin(); it != NextCodes.rend(); ++it) {
+        const bool paragraph = it->CloseTag == kListItem || it->CloseTag == kAlignTable;
+        merged.push_back({std::move(it->CloseTag), std::move(it->OpenTag),
+                          paragraph ? Status::PendingParagraph : Status::Pending, false});
+    }
+    std::move(Codes.begin(), Codes.end(), std::back_inserter(merged));
+    Codes = std::move(merged);
+    NextCodes.clear();
+}
+
+} // namespace vellix

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellix {
+
+// The formatting codes of one RTF conversion: the codes in the output (open, merged but
+// not yet opened, or marked for closing) and the codes scheduled to open before the next
+// text. A code is known by its closing tag; HTML tags stay properly nested because a code
+// that must close early closes everything inside it, and the survivors are reopened.
+class RtfCodeList {
+public:
+    enum class Status {
+        Pending,          // merged, opening tag not yet written
+        PendingParagraph, // the same, for an alignment table or a list item
+        Active,           // open
+        Paragraph,        // open, survives group ends and \plain, closed by \pard
+        Killed,           // its closing tag is written before the next text
+    };
+
+    struct Entry {
+        std::string CloseTag;
+        std::string OpenTag;
+        Status State;
+        // Whether its opening tag was written; only then is its closing tag written.
+        bool Opened = false;
+    };
+
+    struct Scheduled {
+        std::string CloseTag;
+        std::string OpenTag;
+    };
+
+    // Front is the innermost code.
+    std::vector<Entry> Codes;
+    // In the order scheduled; the last scheduled opens innermost.
+    std::vector<Scheduled> NextCodes;
+
+    void Clear();
+
+    // Schedules a code asked for by the document. Nesting deeper than any real document
+    // goes is refused, which keeps every list operation bounded and the whole pass linear.
+    void ScheduleCode(std::string_view close, std::string_view open);
+    void Unschedule(std::string_view close);
+    bool IsScheduled(std::string_view close) const;
+    bool IsOpen(std::string_view close, bool activeOnly) const;
+    // "*" matches every code.
+    void Kill(std::string_view close);
+    void KillExcept(std::string_view close, Status kept);
+    // The paragraph reset: every paragraph-level code closes, opened or not.
+    void KillParagraphCodes();
+    void RescheduleInner(std::string_view close);
+    void TrimScheduled(std::string_view close);
+    std::size_t UpdateScheduled(std::string_view close, std::string_view open);
+    // The switch-off of a character format (\b0, \ulnone, ...).
+    void TurnOff(std::string_view close, bool activeOnly = false);
+
+    // Scheduling that reopens a code the list already held.
+    void Reschedule(std::string_view close, std::string_view open);
+    // Moves NextCodes to the inner end of Codes.
+    void Merge();
+
+    static constexpr std::size_t MaxDepth = 100;
+
+private:
+    void InsertScheduledAtFront(const Entry& entry);
+};
+
+} // namespace vellix

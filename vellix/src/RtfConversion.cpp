@@ -1,0 +1,670 @@
+#include "RtfConversion.h"
+
+#include "RtfCharTable.h"
+#include "RtfPreparedText.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+namespace vellix {
+
+namespace {
+
+using Status = RtfCodeList::Status;
+
+constexpr std::string_view kBold = "</b>";
+constexpr std::string_view kItalic = "</i>";
+constexpr std::string_view kUnderline = "</u>";
+constexpr std::string_view kStrike = "</s>";
+constexpr std::string_view kSuper = "</sup>";
+constexpr std::string_view kSub = "</sub>";
+constexpr std::string_view kFont = "</font>";
+constexpr std::string_view kListItem = "</li>";
+constexpr std::string_view kAlignTable = "</td></tr></table>";
+constexpr std::string_view kReplacementCharacter = "&#65533;";
+
+// Numbers beyond any meaningful parameter are held at this bound instead of overflowing.
+constexpr long long kNumberBound = 1'000'000'000'000LL;
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A whole string of an optional minus sign and at least one digit.
+std::optional<long long> ParseNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) {
+        text.remove_prefix(1);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    for (char c : text) {
+        if (!IsDigit(c)) {
+            return std::nullopt;
+        }
+        value = std::min(value * 10 + (c - '0'), kNumberBound);
+    }
+    return negative ? -value : value;
+}
+
+// The leading decimal digits of text, or 0 when there are none.
+long long LeadingNumber(std::string_view text) {
+    long long value = 0;
+    for (char c : text) {
+        if (!IsDigit(c)) {
+            break;
+        }
+        value = std::min(value * 10 + (c - '0'), kNumberBound);
+    }
+    return value;
+}
+
+std::optional<long long> NumberAfter(std::string_view token, std::string_view word) {
+    if (token.substr(0, word.size()) != word) {
+        return std::nullopt;
+    }
+    return ParseNumber(token.substr(word.size()));
+}
+
+bool IsUnicodeWord(std::string_view token) {
+    return token.size() > 2 && token.substr(0, 2) == "\\u" &&
+           (IsDigit(token[2]) || token[2] == '-');
+}
+
+int HexValue(char c) {
+    if (IsDigit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+enum class Word {
+    Plain,
+    Bold,
+    BoldOff,
+    Italic,
+    ItalicOff,
+    Underline,
+    UnderlineOff,
+    Strike,
+    StrikeOff,
+    Super,
+    Sub,
+    NoSuperSub,
+    ColorOff,
+    Center,
+    Right,
+    Par,
+    Pard,
+    Bullet,
+    ListLevelBullet,
+    ListText,
+    ListNumberText,
+    Line,
+    Tab,
+};
+
+const std::unordered_map<std::string_view, Word>& Words() {
+    static const std::unordered_map<std::string_view, Word> words = {
+        {"\\plain", Word::Plain},
+        {"\\b", Word::Bold},
+        {"\\b0", Word::BoldOff},
+        {"\\i", Word::Italic},
+        {"\\i0", Word::ItalicOff},
+        {"\\ul", Word::Underline},
+        {"\\ulnone", Word::UnderlineOff},
+        {"\\strike", Word::Strike},
+        {"\\strike0", Word::StrikeOff},
+        {"\\super", Word::Super},
+        {"\\sub", Word::Sub},
+        {"\\nosupersub", Word::NoSuperSub},
+        {"\\cf0", Word::ColorOff},
+        {"\\qc", Word::Center},
+        {"\\qr", Word::Right},
+        {"\\par", Word::Par},
+        {"\\pard", Word::Pard},
+        {"\\bullet", Word::Bullet},
+        {"\\pnlvlblt", Word::ListLevelBullet},
+        {"\\pntext", Word::ListText},
+        {"\\pntxta", Word::ListNumberText},
+        {"\\pntxtb", Word::ListNumberText},
+        {"\\line", Word::Line},
+        {"\\tab", Word::Tab},
+    };
+    return words;
+}
+
+} // namespace
+
+RtfConversion::RtfConversion(std::string_view options) {
+    if (options.find("+CR") != std::string_view::npos) {
+        lineEnd_ = "\r\n";
+    }
+    if (const std::size_t at = options.find("+F="); at != std::string_view::npos) {
+        defaultSize_ = LeadingNumber(options.substr(at + 3));
+    }
+}
+
+std::string RtfConversion::Convert(std::string_view rtf) {
+    RtfPreparedText prepared = RtfPreparedText::From(rtf);
+    colorTable_ = std::move(prepared.ColorTable);
+    hasListTable_ = prepared.HasListTable;
+    output_.reserve(prepared.Text.size());
+
+    // Lines end at CR LF, LF or CR; spaces at either end of a line carry no text.
+    std::string_view rest = prepared.Text;
+    while (!rest.empty()) {
+        const std::size_t brk = rest.find_first_of("\r\n");
+        std::string_view line = rest.substr(0, brk);
+        if (brk == std::string_view::npos) {
+            rest = {};
+        } else {
+            const bool crlf = rest[brk] == '\r' && brk + 1 < rest.size() && rest[brk + 1] == '\n';
+            rest.remove_prefix(brk + (crlf ? 2 : 1));
+        }
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string_view::npos) {
+            continue;
+        }
+        line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+        ConvertLine(line);
+    }
+
+    // Breaks after the last text and codes never opened leave no trace; a code merged
+    // but never opened (waiting for a paragraph start) is never closed either.
+    output_ += pendingClose_;
+    for (const RtfCodeList::Entry& e : list_.Codes) {
+        if (e.Opened) {
+            output_ += e.CloseTag;
+        }
+    }
+    return std::move(output_);
+}
+
+void RtfConversion::ConvertLine(std::string_view line) {
+    std::size_t p = 0;
+    const std::size_t n = line.size();
+    while (p < n) {
+        const std::size_t start = p;
+        const char c = line[p];
+        if (c == '{' || c == '}') {
+            ++p;
+        } else if (c != '\\') {
+            p = std::min(line.find_first_of("\\{}", p), n);
+        } else if (p + 1 >= n) {
+            ++p;
+        } else if (line[p + 1] == '\'') {
+            p = std::min(p + 4, n);
+        } else if (IsLetter(line[p + 1])) {
+            // A control word: letters, an optional signed number, and one space that
+            // only delimits it.
+            p += 2;
+            while (p < n && IsLetter(line[p])) {
+                ++p;
+            }
+            if (p + 1 < n && line[p] == '-' && IsDigit(line[p + 1])) {
+                ++p;
+            }
+            while (p < n && IsDigit(line[p])) {
+                ++p;
+            }
+            const std::string_view word = line.substr(start, p - start);
+            if (p < n && line[p] == ' ') {
+                ++p;
+            }
+            HandleToken(word);
+            continue;
+        } else {
+            p += 2; // a control symbol such as \{ or \*
+        }
+        HandleToken(line.substr(start, p - start));
+    }
+}
+
+void RtfConversion::HandleToken(std::string_view token) {
+    if (skipDepth_ <= 0) {
+        if (token == "\\pict" || token == "\\*") {
+            skipDepth_ = 1;
+            return;
+        }
+        if (token == "\\pntext") {
+            skipDepth_ = 1;
+        }
+    } else {
+        if (token == "{") {
+            ++skipDepth_;
+        } else if (token == "}") {
+            --skipDepth_;
+        }
+        return;
+    }
+
+    const bool isCode = token.front() == '\\' || token.front() == '{' || token.front() == '}';
+    if (fallbackLeft_ > 0) {
+        if (token == "{" || token == "}") {
+            fallbackLeft_ = 0;
+        } else if (isCode) {
+            --fallbackLeft_;
+            return;
+        } else {
+            const auto skipped =
+                static_cast<std::size_t>(std::min<std::int64_t>(fallbackLeft_, token.size()));
+            token.remove_prefix(skipped);
+            fallbackLeft_ -= static_cast<std::int64_t>(skipped);
+            if (token.empty()) {
+                return;
+            }
+        }
+    }
+    if (highSurrogate_ != 0 && !IsUnicodeWord(token)) {
+        highSurrogate_ = 0;
+        WriteText(kReplacementCharacter);
+    }
+    if (skipTokens_ >= 1) {
+        --skipTokens_;
+        return;
+    }
+    if (isCode) {
+        Dispatch(token);
+    } else {
+        WriteEscapedText(token);
+    }
+}
+
+void RtfConversion::Dispatch(std::string_view token) {
+    if (token == "}") {
+        list_.KillExcept("*", Status::Paragraph);
+        list_.TrimScheduled(kListItem);
+        ResetFontState();
+        return;
+    }
+    if (token.size() == 2 && token[0] == '\\' && !IsLetter(token[1]) && token[1] != '\'') {
+        switch (token[1]) {
+        case '{':
+        case '}':
+        case '\\':
+            WriteText(token.substr(1));
+            break;
+        case '~':
+            WriteText("&nbsp;");
+            break;
+        case '_':
+            WriteText("&#8209;");
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (token.substr(0, 2) == "\\'") {
+        WriteHexCharacter(token.substr(2));
+        return;
+    }
+    if (DispatchWord(token)) {
+        return;
+    }
+    if (auto n = NumberAfter(token, "\\cf")) {
+        SetColor(*n);
+    } else if (auto n = NumberAfter(token, "\\fs")) {
+        SetSize(*n);
+    } else if (auto n = NumberAfter(token, "\\uc")) {
+        fallbackCount_ = std::max(*n, 0LL);
+    } else if (auto n = NumberAfter(token, "\\u")) {
+        WriteUnicode(*n);
+    }
+}
+
+bool RtfConversion::DispatchWord(std::string_view token) {
+    const auto found = Words().find(token);
+    if (found == Words().end()) {
+        return false;
+    }
+    // Character formats switched on unless already open; superscript and the like only
+    // look at the outermost code.
+    auto switchOn = [this](std::string_view close, std::string_view open) {
+        if (!list_.IsOpen(close, true)) {
+            list_.ScheduleCode(close, open);
+        }
+    };
+    auto switchOnOuter = [this](std::string_view close, std::string_view open) {
+        const auto& codes = list_.Codes;
+        if (codes.empty() || codes.back().CloseTag != close || codes.back().OpenTag.empty()) {
+            list_.ScheduleCode(close, open);
+        }
+    };
+    switch (found->second) {
+    case Word::Plain:
+        list_.KillExcept("*", Status::Paragraph);
+        ResetFontState();
+        break;
+    case Word::Bold:
+        switchOn(kBold, "<b>");
+        break;
+    case Word::BoldOff:
+        list_.TurnOff(kBold);
+        break;
+    case Word::Italic:
+        switchOn(kItalic, "<i>");
+        break;
+    case Word::ItalicOff:
+        list_.TurnOff(kItalic);
+        break;
+    case Word::Underline:
+        switchOn(kUnderline, "<u>");
+        break;
+    case Word::UnderlineOff:
+        list_.TurnOff(kUnderline);
+        break;
+    case Word::Strike:
+        switchOnOuter(kStrike, "<s>");
+        break;
+    case Word::StrikeOff:
+        list_.TurnOff(kStrike);
+        break;
+    case Word::Super:
+        switchOnOuter(kSuper, "<sup>");
+        break;
+    case Word::Sub:
+        switchOnOuter(kSub, "<sub>");
+        break;
+    case Word::NoSuperSub:
+        list_.TurnOff(kSub, true);
+        list_.TurnOff(kSuper, true);
+        break;
+    case Word::ColorOff:
+        curColor_.clear();
+        fontTag_ = FontTagFor(curColor_, curSize_);
+        break;
+    case Word::Center:
+        SetAlignment("center");
+        break;
+    case Word::Right:
+        SetAlignment("right");
+        break;
+    case Word::Par:
+        if (list_.IsOpen(kListItem, false)) {
+            list_.Kill(kListItem);
+            list_.Unschedule(kListItem);
+        } else {
+            pendingBreaks_ += "<br>";
+            pendingBreaks_ += lineEnd_;
+        }
+        atParagraphStart_ = true;
+        paragraphPending_ = true;
+        break;
+    case Word::Pard:
+        list_.KillParagraphCodes();
+        if (!hasListTable_ && list_.IsOpen(kListItem, false)) {
+            list_.Kill(kListItem);
+            list_.Unschedule(kListItem);
+        }
+        paragraphPending_ = true;
+        break;
+    case Word::Bullet:
+        list_.ScheduleCode(kListItem, "<li>");
+        break;
+    case Word::ListLevelBullet:
+        if (!list_.IsScheduled(kListItem)) {
+            list_.ScheduleCode(kListItem, "<li>");
+        }
+        break;
+    case Word::ListText:
+        if (!list_.IsScheduled(kListItem)) {
+            list_.ScheduleCode(kListItem, "<li>");
+            // No code has this tag, so every live code is reopened inside the item.
+            list_.RescheduleInner("</table>");
+            list_.Kill("*");
+        }
+        break;
+    case Word::ListNumberText:
+        skipTokens_ = 1;
+        break;
+    case Word::Line:
+        pendingBreaks_ += "<br>";
+        pendingBreaks_ += lineEnd_;
+        break;
+    case Word::Tab:
+        WriteText("\t");
+        break;
+    }
+    return true;
+}
+
+void RtfConversion::SetColor(long long number) {
+    if (number >= 1 && static_cast<unsigned long long>(number) <= colorTable_.size()) {
+        curColor_ = "#" + colorTable_[static_cast<std::size_t>(number - 1)];
+    }
+    fontTag_ = FontTagFor(curColor_, curSize_);
+    // A colour number outside the table with no colour or size set would open an empty
+    // tag and leave a stray closing tag behind.
+    if (fontTag_.empty()) {
+        return;
+    }
+    if (list_.IsScheduled(kFont)) {
+        list_.UpdateScheduled(kFont, fontTag_);
+    } else if (list_.IsOpen(kFont, false)) {
+        list_.ScheduleCode(kFont, fontTag_);
+        list_.RescheduleInner(kFont);
+        list_.Kill(kFont);
+    } else {
+        list_.ScheduleCode(kFont, fontTag_);
+    }
+}
+
+void RtfConversion::SetSize(long long number) {
+    // Half-points to the seven HTML sizes, with 8 let through at the top.
+    const long long size = std::clamp(number / 7, 1LL, 8LL);
+    curSize_ = size == defaultSize_ ? std::string() : std::to_string(size);
+    fontTag_ = FontTagFor(curColor_, curSize_);
+}
+
+void RtfConversion::SetAlignment(std::string_view align) {
+    alignTag_ = "<table width=100%><tr><td align=\"";
+    alignTag_ += align;
+    alignTag_ += "\">";
+    if (list_.IsScheduled(kAlignTable)) {
+        list_.UpdateScheduled(kAlignTable, alignTag_);
+        return;
+    }
+    list_.ScheduleCode(kAlignTable, alignTag_);
+    if (list_.IsOpen(kAlignTable, false)) {
+        list_.RescheduleInner(kAlignTable);
+    }
+}
+
+void RtfConversion::WriteHexCharacter(std::string_view hex) {
+    // RTF writers use lower-case digits, but upper case is just as valid.
+    if (hex.size() != 2 || HexValue(hex[0]) < 0 || HexValue(hex[1]) < 0) {
+        return;
+    }
+    const auto code = static_cast<unsigned char>(HexValue(hex[0]) * 16 + HexValue(hex[1]));
+    const std::string_view replacement = RtfCharTable::Replacement(code);
+    if (replacement.substr(0, RtfCharTable::RtfMarker.size()) == RtfCharTable::RtfMarker) {
+        ConvertLine(replacement.substr(RtfCharTable::RtfMarker.size()));
+    } else if (!replacement.empty()) {
+        WriteText(replacement);
+    } else {
+        WriteCodePoint(RtfCharTable::Windows1252ToUnicode(code));
+    }
+}
+
+void RtfConversion::WriteUnicode(long long number) {
+    // The parameter is a signed 16-bit value; characters beyond 0xFFFF come as a pair of
+    // surrogates, which make one character only together.
+    const long long value = number < 0 ? 65536 + number : number;
+    char32_t cp = value < 0 || value > 0xFFFF ? 0xFFFD : static_cast<char32_t>(value);
+    const bool high = cp >= 0xD800 && cp <= 0xDBFF;
+    const bool low = cp >= 0xDC00 && cp <= 0xDFFF;
+    if (highSurrogate_ != 0) {
+        const char32_t pending = highSurrogate_;
+        highSurrogate_ = 0;
+        if (low) {
+            WriteCodePoint(0x10000 + ((pending - 0xD800) << 10) + (cp - 0xDC00));
+            fallbackLeft_ = fallbackCount_;
+            return;
+        }
+        WriteText(kReplacementCharacter);
+    }
+    if (high) {
+        highSurrogate_ = cp;
+    } else {
+        WriteCodePoint(low || cp == 0 ? 0xFFFD : cp);
+    }
+    fallbackLeft_ = fallbackCount_;
+}
+
+void RtfConversion::WriteCodePoint(char32_t codePoint) {
+    WriteText("&#" + std::to_string(static_cast<unsigned long>(codePoint)) + ";");
+}
+
+void RtfConversion::ResetFontState() {
+    fontTag_.clear();
+    alignTag_.clear();
+    curColor_.clear();
+    curSize_.clear();
+}
+
+std::string RtfConversion::FontTagFor(const std::string& color, const std::string& size) const {
+    if (color.empty() && size.empty()) {
+        return {};
+    }
+    std::string tag = "<font";
+    if (!color.empty()) {
+        tag += " color=\"" + color + "\"";
+    }
+    if (!size.empty() && LeadingNumber(size) != defaultSize_) {
+        tag += " size=" + size;
+    }
+    tag += ">";
+    return tag;
+}
+
+void RtfConversion::WriteEscapedText(std::string_view text) {
+    if (text.find_first_of("&<>") == std::string_view::npos) {
+        WriteText(text);
+        return;
+    }
+    std::string escaped;
+    escaped.reserve(text.size() + 16);
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    WriteText(escaped);
+}
+
+void RtfConversion::WriteText(std::string_view text) {
+    if (text.find_first_not_of(' ') == std::string_view::npos) {
+        if (atParagraphStart_) {
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                output_ += "&nbsp;";
+            }
+        } else {
+            output_ += text;
+        }
+        return;
+    }
+    auto& codes = list_.Codes;
+
+    // Close what must close: a font that no longer matches, and every code inside one
+    // marked for closing (the survivors among those are scheduled to reopen).
+    std::string outerFont;
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
+        if (it->CloseTag == kFont) {
+            outerFont = it->OpenTag;
+            break;
+        }
+    }
+    if (outerFont != fontTag_) {
+        list_.Kill(kFont);
+        if (!fontTag_.empty() && list_.UpdateScheduled(kFont, fontTag_) == 0) {
+            list_.ScheduleCode(kFont, fontTag_);
+        }
+    } else if (!list_.IsScheduled(kListItem)) {
+        for (auto& e : codes) {
+            if (e.CloseTag == kFont) {
+                e.State = Status::Active;
+            }
+        }
+    }
+    const auto killed = std::find_if(codes.rbegin(), codes.rend(),
+                                     [](const auto& e) { return e.State == Status::Killed; });
+    if (killed != codes.rend()) {
+        const auto end = static_cast<std::size_t>(codes.rend() - killed);
+        for (std::size_t i = 0; i < end; ++i) {
+            if (!codes[i].Opened) {
+                continue;
+            }
+            pendingClose_ += codes[i].CloseTag;
+            if (codes[i].CloseTag == kListItem) {
+                pendingClose_ += lineEnd_;
+            }
+        }
+        for (std::size_t i = end; i-- > 0;) {
+            if (codes[i].State != Status::Killed && !list_.IsScheduled(codes[i].CloseTag)) {
+                list_.Reschedule(codes[i].CloseTag, codes[i].OpenTag);
+            }
+        }
+        for (std::size_t i = 0; i < end; ++i) {
+            codes[i].State = Status::Killed;
+        }
+    }
+
+    list_.Merge();
+
+    // Open: everything at a paragraph start, otherwise only what lies inside the innermost
+    // alignment table, which opens with the next paragraph.
+    std::size_t openEnd = codes.size();
+    if (!paragraphPending_) {
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            if (codes[i].CloseTag == kAlignTable) {
+                openEnd = i;
+                break;
+            }
+        }
+    }
+    paragraphPending_ = false;
+    for (std::size_t i = openEnd; i-- > 0;) {
+        auto& e = codes[i];
+        if (e.State == Status::Pending || e.State == Status::PendingParagraph) {
+            pendingOpen_ += e.OpenTag;
+            e.Opened = true;
+            e.State = e.State == Status::Pending ? Status::Active : Status::Paragraph;
+        }
+    }
+    std::erase_if(codes, [](const auto& e) { return e.State == Status::Killed; });
+
+    output_ += pendingClose_;
+    output_ += pendingBreaks_;
+    output_ += pendingOpen_;
+    output_ += text;
+    pendingClose_.clear();
+    pendingBreaks_.clear();
+    pendingOpen_.clear();
+    atParagraphStart_ = false;
+}
+
+} // namespace vellix

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "RtfCodeList.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellix {
+
+// One RTF to HTML conversion: a single left-to-right pass over the lines and tokens of the
+// document with a small formatting state; no document tree is built.
+class RtfConversion {
+public:
+    // Reads the options: "+CR" ends each line break and list item with CR LF, "+F=n" names
+    // the HTML font size that needs no size attribute.
+    explicit RtfConversion(std::string_view options);
+
+    std::string Convert(std::string_view rtf);
+
+    // What follows each line break tag and each closing list item tag.
+    const std::string& LineEnd() const { return lineEnd_; }
+
+private:
+    void ConvertLine(std::string_view line);
+    void HandleToken(std::string_view token);
+    void Dispatch(std::string_view token);
+    bool DispatchWord(std::string_view token);
+    void WriteText(std::string_view text);
+    void WriteEscapedText(std::string_view text);
+
+    void SetColor(long long number);
+    void SetSize(long long number);
+    void SetAlignment(std::string_view align);
+    void WriteHexCharacter(std::string_view hex);
+    void WriteUnicode(long long number);
+    void WriteCodePoint(char32_t codePoint);
+    void ResetFontState();
+    std::string FontTagFor(const std::string& color, const std::string& size) const;
+
+    // Options.
+    std::string lineEnd_;
+    long long defaultSize_ = 0;
+
+    // Document.
+    std::vector<std::string> colorTable_;
+    bool hasListTable_ = false;
+
+    // Formatting and output state.
+    RtfCodeList list_;
+    std::string output_;
+    std::string pendingClose_;
+    std::string pendingBreaks_;
+    std::string pendingOpen_;
+    std::string curColor_;
+    std::string curSize_;
+    std::string fontTag_;
+    std::string alignTag_;
+    std::int64_t skipDepth_ = 0;
+    std::int64_t skipTokens_ = 0;
+    bool atParagraphStart_ = true;
+    bool paragraphPending_ = false;
+
+    // Unicode characters: how many fallback characters follow each \u, how many of them
+    // are still to skip, and a high surrogate waiting for its low half.
+    std::int64_t fallbackCount_ = 1;
+    std::int64_t fallbackLeft_ = 0;
+    char32_t highSurrogate_ = 0;
+};
+
+} // namespace vellix

@@ -9,8 +9,10 @@
 
 namespace pict {
 
-QPen outlinePen(qreal width) {
-    QPen pen(colour::outline, width);
+QPen outlinePen(const QPainter& p, qreal width) {
+    const QTransform& t = p.worldTransform();
+    const qreal scale = qSqrt(qAbs(t.m11() * t.m22() - t.m12() * t.m21()));
+    QPen pen(colour::outline, scale > 0 ? qMax(width, 1.0 / scale) : width);
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setCapStyle(Qt::RoundCap);
     return pen;
@@ -57,7 +59,7 @@ void page(QPainter& p, const QRectF& r, bool withLines) {
     path.lineTo(r.bottomRight());
     path.lineTo(r.bottomLeft());
     path.closeSubpath();
-    p.setPen(outlinePen());
+    p.setPen(outlinePen(p));
     p.setBrush(colour::paper);
     p.drawPath(path);
     QPainterPath corner;
@@ -75,7 +77,7 @@ void page(QPainter& p, const QRectF& r, bool withLines) {
 
 void book(QPainter& p, const QRectF& r, const QColor& cover) {
     p.save();
-    p.setPen(outlinePen());
+    p.setPen(outlinePen(p));
     // Pages seen from the bottom edge.
     p.setBrush(colour::paper);
     p.drawRoundedRect(QRectF(r.left() + 2, r.top() + 2, r.width() - 2, r.height() - 2), 1.5, 1.5);
@@ -102,7 +104,7 @@ void speaker(QPainter& p, const QPointF& at, qreal scale, int waves) {
     body.lineTo(4, 4);
     body.lineTo(0, 4);
     body.closeSubpath();
-    p.setPen(outlinePen(1.6 / scale));
+    p.setPen(outlinePen(p, 1.6 / scale));
     p.setBrush(shaded(colour::grey, QRectF(0, -10, 10, 20)));
     p.drawPath(body);
     QPen wave(colour::blue, 2.2 / scale);
@@ -133,7 +135,7 @@ void arrow(QPainter& p, const QPointF& from, const QPointF& to, const QColor& fi
     path.lineTo(length - head, half);
     path.lineTo(0, half);
     path.closeSubpath();
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     p.setBrush(shaded(fill, QRectF(0, -width, length, 2 * width)));
     p.drawPath(path);
     p.restore();
@@ -169,7 +171,7 @@ void curvedArrow(QPainter& p, const QRectF& r, bool clockwise, const QColor& fil
     head.lineTo(end - across * thick * 1.25);
     head.closeSubpath();
     shape = shape.united(head).simplified();
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     p.setBrush(shaded(fill, r));
     p.drawPath(shape);
     p.restore();
@@ -206,7 +208,7 @@ void floppy(QPainter& p, const QRectF& r) {
     body.lineTo(r.bottomRight());
     body.lineTo(r.bottomLeft());
     body.closeSubpath();
-    p.setPen(outlinePen());
+    p.setPen(outlinePen(p));
     p.setBrush(shaded(colour::blue, r));
     p.drawPath(body);
     // Metal shutter at the top, label at the bottom.
@@ -217,7 +219,7 @@ void floppy(QPainter& p, const QRectF& r) {
     p.setBrush(colour::outline);
     p.drawRect(QRectF(shutter.left() + shutter.width() * 0.6, shutter.top() + 1.5,
                       shutter.width() * 0.22, shutter.height() - 3));
-    p.setPen(outlinePen(1.2));
+    p.setPen(outlinePen(p, 1.2));
     p.setBrush(colour::paper);
     const QRectF label(r.left() + r.width() * 0.16, r.top() + r.height() * 0.52, r.width() * 0.68,
                        r.height() * 0.48 - 1);
@@ -243,7 +245,7 @@ void gear(QPainter& p, const QPointF& centre, qreal radius, const QColor& fill) 
     path.closeSubpath();
     path.addEllipse(centre, radius * 0.32, radius * 0.32);
     path.setFillRule(Qt::OddEvenFill);
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     p.setBrush(
         shaded(fill, QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius)));
     p.drawPath(path);
@@ -262,7 +264,7 @@ void bubble(QPainter& p, const QRectF& r, bool tailLeft, const QColor& fill, con
     tail.lineTo(x + dx * 4.0, r.bottom() - 1);
     tail.closeSubpath();
     path = path.united(tail);
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     p.setBrush(shaded(fill, r));
     p.drawPath(path);
     if (!text.isEmpty()) {
@@ -285,7 +287,7 @@ void stopSign(QPainter& p, const QRectF& r) {
         const qreal a = (22.5 + 45 * i) * M_PI / 180;
         octagon << c + QPointF(qCos(a) * radius, qSin(a) * radius);
     }
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     p.setBrush(shaded(colour::red, r));
     p.drawPolygon(octagon);
     p.setPen(Qt::NoPen);
@@ -297,7 +299,7 @@ void stopSign(QPainter& p, const QRectF& r) {
 
 void clock(QPainter& p, const QPointF& centre, qreal radius) {
     p.save();
-    p.setPen(outlinePen());
+    p.setPen(outlinePen(p));
     QRadialGradient face(centre - QPointF(radius / 3, radius / 3), radius * 1.4);
     face.setColorAt(0, Qt::white);
     face.setColorAt(1, QColor(0xdc, 0xe6, 0xf0));
@@ -321,7 +323,7 @@ void clock(QPainter& p, const QPointF& centre, qreal radius) {
 
 void folder(QPainter& p, const QRectF& r, bool open) {
     p.save();
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     QPainterPath back;
     back.moveTo(r.left(), r.bottom());
     back.lineTo(r.left(), r.top() + 2);
@@ -353,7 +355,7 @@ void folder(QPainter& p, const QRectF& r, bool open) {
 
 void printer(QPainter& p, const QRectF& r) {
     p.save();
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     // Paper in, machine body, paper out.
     p.setBrush(colour::paper);
     p.drawRect(QRectF(r.left() + r.width() * 0.22, r.top(), r.width() * 0.56, r.height() * 0.4));
@@ -363,7 +365,7 @@ void printer(QPainter& p, const QRectF& r) {
     p.setPen(Qt::NoPen);
     p.setBrush(colour::green);
     p.drawEllipse(QPointF(body.right() - 3.5, body.top() + 3.5), 1.4, 1.4);
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     p.setBrush(colour::paper);
     const QRectF out(r.left() + r.width() * 0.2, r.top() + r.height() * 0.62, r.width() * 0.6,
                      r.height() * 0.38);
@@ -401,7 +403,7 @@ void scissors(QPainter& p, const QRectF& r) {
 
 void clipboard(QPainter& p, const QRectF& r) {
     p.save();
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     p.setBrush(shaded(colour::brown, r));
     p.drawRoundedRect(QRectF(r.left(), r.top() + 2, r.width(), r.height() - 2), 2, 2);
     p.setBrush(colour::paper);
@@ -415,7 +417,7 @@ void clipboard(QPainter& p, const QRectF& r) {
 
 void keyboard(QPainter& p, const QRectF& r) {
     p.save();
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     p.setBrush(shaded(colour::grey.lighter(130), r));
     p.drawRoundedRect(r, 2.5, 2.5);
     p.setPen(Qt::NoPen);
@@ -442,7 +444,7 @@ void letter(QPainter& p, const QRectF& r, const QString& text, const QColor& fil
     const QRectF bounds = path.boundingRect();
     // Centre the glyph's ink, not its advance box, so letters sit alike.
     path.translate(r.center() - bounds.center());
-    p.setPen(outlinePen(1.0));
+    p.setPen(outlinePen(p, 1.0));
     p.setBrush(shaded(fill, r));
     p.drawPath(path);
     p.restore();
@@ -453,7 +455,7 @@ void globe(QPainter& p, const QPointF& centre, qreal radius) {
     QRadialGradient sea(centre - QPointF(radius / 3, radius / 3), radius * 1.3);
     sea.setColorAt(0, colour::blue.lighter(150));
     sea.setColorAt(1, colour::blue);
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     p.setBrush(sea);
     p.drawEllipse(centre, radius, radius);
     QPen grid(QColor(255, 255, 255, 200), 1.1);
@@ -471,7 +473,7 @@ void globe(QPainter& p, const QPointF& centre, qreal radius) {
 
 void house(QPainter& p, const QRectF& r) {
     p.save();
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     const QRectF walls(r.left() + r.width() * 0.15, r.top() + r.height() * 0.45, r.width() * 0.7,
                        r.height() * 0.55);
     p.setBrush(shaded(colour::paper, walls));
@@ -490,7 +492,7 @@ void house(QPainter& p, const QRectF& r) {
 
 void envelope(QPainter& p, const QRectF& r) {
     p.save();
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     p.setBrush(shaded(colour::paper, r));
     p.drawRect(r);
     p.setBrush(Qt::NoBrush);
@@ -554,7 +556,7 @@ void light(QPainter& p, const QPointF& centre, qreal radius, const QColor& fill)
 
 void face(QPainter& p, const QPointF& centre, qreal radius, const QColor& skin) {
     p.save();
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     QRadialGradient g(centre - QPointF(radius / 3, radius / 3), radius * 1.4);
     g.setColorAt(0, skin.lighter(130));
     g.setColorAt(1, skin);
@@ -577,7 +579,7 @@ void eraser(QPainter& p) {
     p.save();
     p.translate(16, 17);
     p.rotate(-35);
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     p.setBrush(shaded(colour::paper, QRectF(-11, -5, 8, 10)));
     p.drawRoundedRect(QRectF(-11, -5.5, 9, 11), 1.5, 1.5);
     p.setBrush(shaded(QColor(0xe8, 0x6a, 0x8a), QRectF(-2, -5, 13, 10)));
@@ -596,7 +598,7 @@ void pencil(QPainter& p, const QPointF& tip, qreal length) {
     const qreal w = length * 0.22;
     QPolygonF point;
     point << QPointF(0, 0) << QPointF(w * 1.4, -w / 2) << QPointF(w * 1.4, w / 2);
-    p.setPen(outlinePen(1.3));
+    p.setPen(outlinePen(p, 1.3));
     p.setBrush(QColor(0xf1, 0xd3, 0xa6));
     p.drawPolygon(point);
     p.setBrush(shaded(colour::yellow, QRectF(w * 1.4, -w / 2, length, w)));
@@ -612,7 +614,7 @@ void pencil(QPainter& p, const QPointF& tip, qreal length) {
 
 void door(QPainter& p, const QRectF& r) {
     p.save();
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     p.setBrush(QColor(0x4a, 0x55, 0x63));
     p.drawRect(r);
     QPolygonF leaf;
@@ -645,7 +647,7 @@ void person(QPainter& p, const QPointF& centre, qreal scale, const QColor& fill)
 
 void wall(QPainter& p, const QRectF& r) {
     p.save();
-    p.setPen(outlinePen(1.2));
+    p.setPen(outlinePen(p, 1.2));
     p.setBrush(shaded(QColor(0xc0, 0x4a, 0x2c), r));
     p.drawRect(r);
     p.setPen(QPen(QColor(0xf3, 0xe3, 0xd3), 1.0));
@@ -687,7 +689,7 @@ void headset(QPainter& p, const QRectF& r) {
     p.setPen(band);
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(r.left() + 2, r.top(), r.width() - 4, r.height() * 1.1), 0, 180 * 16);
-    p.setPen(outlinePen(1.3));
+    p.setPen(outlinePen(p, 1.3));
     p.setBrush(shaded(colour::blue, r));
     p.drawRoundedRect(QRectF(r.left(), r.center().y() - 1, 6, r.height() * 0.42), 2, 2);
     p.drawRoundedRect(QRectF(r.right() - 6, r.center().y() - 1, 6, r.height() * 0.42), 2, 2);
@@ -717,7 +719,7 @@ void bug(QPainter& p, const QPointF& centre, qreal scale) {
     }
     p.drawLine(QPointF(-2, -9), QPointF(-5, -13));
     p.drawLine(QPointF(2, -9), QPointF(5, -13));
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     p.setBrush(colour::outline);
     p.drawEllipse(QPointF(0, -8), 3.5, 3);
     p.setBrush(shaded(colour::red, QRectF(-7, -7, 14, 18)));
@@ -732,7 +734,7 @@ void bug(QPainter& p, const QPointF& centre, qreal scale) {
 
 void calendar(QPainter& p, const QRectF& r) {
     p.save();
-    p.setPen(outlinePen(1.4));
+    p.setPen(outlinePen(p, 1.4));
     p.setBrush(colour::paper);
     p.drawRoundedRect(r, 1.5, 1.5);
     p.setBrush(shaded(colour::red, r));
@@ -796,7 +798,7 @@ void crossMark(QPainter& p, const QRectF& r, const QColor& fill) {
     b.translate(r.center().x(), r.center().y());
     b.rotate(-45);
     path = a.map(bar).united(b.map(bar));
-    p.setPen(outlinePen(1.3));
+    p.setPen(outlinePen(p, 1.3));
     p.setBrush(shaded(fill, r));
     p.drawPath(path);
     p.restore();
@@ -804,7 +806,7 @@ void crossMark(QPainter& p, const QRectF& r, const QColor& fill) {
 
 void boxes(QPainter& p, const QRectF& r) {
     p.save();
-    p.setPen(outlinePen(1.3));
+    p.setPen(outlinePen(p, 1.3));
     const qreal s = r.width() / 2;
     const QColor fills[] = {colour::blue, colour::green, colour::orange};
     const QPointF corners[] = {QPointF(r.left(), r.top() + s), QPointF(r.left() + s, r.top() + s),

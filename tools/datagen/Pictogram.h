@@ -26,8 +26,9 @@ inline const QColor teal{0x1f, 0x9a, 0x9e};
 inline const QColor brown{0x9c, 0x6a, 0x3c};
 } // namespace colour
 
-// Pen for outlines: the family's line, rounded joins.
-QPen outlinePen(qreal width = 1.6);
+// Pen for outlines: the family's line, rounded joins. Never thinner than one device pixel,
+// so small renderings keep crisp edges instead of fading out.
+QPen outlinePen(const QPainter& p, qreal width = 1.6);
 // Vertical gradient from a light tint of the colour to the colour itself.
 QBrush shaded(const QColor& base, const QRectF& area);
 

@@ -268,7 +268,7 @@ void setBullets(QPainter& p) {
 
 void fontColour(QPainter& p) {
     letter(p, QRectF(5, 1, 22, 22), QStringLiteral("A"), colour::outline, true, false);
-    p.setPen(pict::outlinePen(1.0));
+    p.setPen(pict::outlinePen(p, 1.0));
     p.setBrush(colour::red);
     p.drawRect(QRectF(3, 25, 26, 5));
 }

@@ -45,13 +45,23 @@ int CodePoints(std::string_view s) {
     return n;
 }
 
-// A tag body is letters, optionally followed by '=' and a value without backslashes.
+// Only the tag names the engine knows are markup, so that text such as a folder path
+// ("C:\new\files") is read as it stands.
+bool KnownTag(std::string_view name) {
+    const std::string lower = LowerAscii(name);
+    return lower == "spd" || lower == "pit" || lower == "vol" || lower == "rst" || lower == "pau" ||
+           lower == "emp";
+}
+
+// A tag body is a known name, optionally followed by '=' and a value on one line.
 bool IsTagBody(std::string_view body) {
     if (body.empty() || body.size() > MaxTagLength || !IsLetter(body[0]))
         return false;
     std::size_t i = 0;
     while (i < body.size() && IsLetter(body[i]))
         ++i;
+    if (!KnownTag(body.substr(0, i)))
+        return false;
     if (i == body.size())
         return true;
     if (body[i] != '=')

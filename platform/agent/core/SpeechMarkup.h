@@ -27,8 +27,8 @@ struct SpokenText {
 
 // Splits text into stretches of equal settings. Tags are written \Name=value\ and change
 // what follows: \Spd=n\ words per minute, \Pit=n\ pitch in Hz, \Vol=n\ volume 0..65535,
-// \Rst\ back to the defaults. Other well-formed tags are dropped unspoken; a backslash that
-// starts no tag is text.
+// \Rst\ back to the defaults; \Pau=n\ and \Emp\ are taken out unspoken. Anything else
+// between backslashes is text.
 //
 // Mapping to the engine: speed is the engine rate in words per minute, clamped to 80..450.
 // Pitch maps 50..85 Hz linearly onto 0..50 and 85..400 Hz onto 50..100, so the default

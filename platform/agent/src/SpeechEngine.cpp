@@ -26,6 +26,9 @@ int OnSynthesis(short* wav, int count, espeak_EVENT* events) {
         SpeechMark mark;
         mark.sample = target.base + std::int64_t(e->audio_position) * target.sampleRate / 1000;
         if (e->type == espeakEVENT_WORD) {
+            // The engine closes some clauses with an empty word; the balloon has no use for it.
+            if (e->length <= 0)
+                continue;
             mark.kind = SpeechMark::Word;
             mark.textStart = target.segment->visibleStart + std::max(0, e->text_position - 1);
             mark.textEnd = mark.textStart + std::max(0, e->length);

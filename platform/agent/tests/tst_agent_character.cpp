@@ -1,0 +1,266 @@
+// The character component through its public operations: loading and its errors, the
+// request queue, speaking, stopping, and the word balloon in each style.
+#include "SpeechPlayer.h"
+#include "platform/NumberedError.h"
+#include "platform/agent/Agent.h"
+#include "platform/agent/AgentCharacter.h"
+#include "platform/agent/AgentErrorNumbers.h"
+#include "platform/agent/CharacterFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace platform::agent;
+namespace Err = platform::agent::AgentErrorNumbers;
+
+namespace {
+
+const QString Shipped = QStringLiteral(AGENT_CHARACTERS_DIR);
+
+long ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const platform::NumberedError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+} // namespace
+
+class tst_agent_character : public QObject {
+    Q_OBJECT
+    QTemporaryDir home_;
+    QString folder_;
+
+private slots:
+    void initTestCase() {
+        SpeechPlayer::SetDeviceAllowed(false);
+        qputenv("XDG_DATA_HOME", home_.path().toUtf8());
+        folder_ = CharacterFolder::Path();
+        QCOMPARE(folder_, home_.path() + QStringLiteral("/speaking-agent/chars/"));
+    }
+
+    void init() {
+        QDir(folder_).removeRecursively();
+        QVERIFY(QDir().mkpath(folder_));
+        QVERIFY(QFile::copy(Shipped + "/rodovo.acs", folder_ + "RoDoVo.ACS"));
+    }
+
+    void loadErrors_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<long>("number");
+        QTest::newRow("missing file") << "merlinus.acs" << Err::FileNotFound;
+        QTest::newRow("missing folder") << "gone/rodovo.acs" << Err::PathNotFound;
+        QTest::newRow("missing full path") << "/nonexistent/dir/rodovo.acs" << Err::PathNotFound;
+        QTest::newRow("no name") << "" << Err::FileNotFound;
+        QTest::newRow("damaged") << "damaged.acs" << Err::InvalidData;
+        QTest::newRow("empty file") << "empty.acs" << Err::InvalidData;
+        QTest::newRow("folder named like a character") << "folder.acs" << Err::FileNotFound;
+    }
+    void loadErrors() {
+        QFETCH(QString, file);
+        QFETCH(long, number);
+        QFile damaged(folder_ + "damaged.acs");
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        QFile rodovo(Shipped + "/rodovo.acs");
+        QVERIFY(rodovo.open(QIODevice::ReadOnly));
+        QByteArray bytes = rodovo.readAll();
+        bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x55);
+        damaged.write(bytes);
+        damaged.close();
+        QFile(folder_ + "empty.acs").open(QIODevice::WriteOnly);
+        QDir(folder_).mkdir("folder.acs");
+
+        Agent agent;
+        QCOMPARE(ErrorOf([&] { agent.Characters().Load("ID", file); }), number);
+        QCOMPARE(agent.Characters().Count(), 0);
+    }
+
+    void missingCharacterFolderIsAMissingPath() {
+        QDir(folder_).removeRecursively();
+        Agent agent;
+        QCOMPARE(ErrorOf([&] { agent.Characters().Load("ID", "rodovo.acs"); }), Err::PathNotFound);
+    }
+
+    void requestErrors() {
+        Agent agent;
+        auto& chars = agent.Characters();
+        QCOMPARE(ErrorOf([&] { chars.Unload("ID"); }), Err::NotLoaded);
+        QCOMPARE(ErrorOf([&] { chars.Character("ID"); }), Err::NotLoaded);
+        chars.Load("ID", "rodovo.acs");
+        QCOMPARE(ErrorOf([&] { chars.Load("id", "rodovo.acs"); }), Err::IdInUse);
+        auto character = chars.Character("Id");
+        QCOMPARE(ErrorOf([&] { character->Play("dance"); }), Err::RequestFailed);
+        QCOMPARE(ErrorOf([&] { character->SetTTSModeID("{not-a-voice}"); }), Err::RequestFailed);
+        QCOMPARE(ErrorOf([&] { character->SetTTSModeID("{}"); }), Err::RequestFailed);
+        QCOMPARE(ErrorOf([&] { character->Play("READ"); }), 0L);
+        chars.Unload("ID");
+        QCOMPARE(ErrorOf([&] { character->MoveTo(1, 1); }), Err::ObjectNotSet);
+        QCOMPARE(ErrorOf([&] { character->Speak("x"); }), Err::ObjectNotSet);
+        QCOMPARE(ErrorOf([&] { chars.Unload("ID"); }), Err::NotLoaded);
+    }
+
+    void loadsByNameWithoutRegardToCaseOrExtension() {
+        Agent agent;
+        agent.Characters().Load("ID", "rodovo");
+        auto c = agent.Characters().Character("ID");
+        QCOMPARE(c->Name(), QStringLiteral("Rodovo"));
+        QVERIFY(c->AnimationNames().contains("read"));
+        QCOMPARE(c->TTSModeID(), QStringLiteral("{gmw/en-US}"));
+        c->SetTTSModeID("gmw/en");
+        QCOMPARE(c->TTSModeID(), QStringLiteral("{gmw/en}"));
+    }
+
+    void showAndHideFastAndAnimated() {
+        Agent agent;
+        agent.Characters().Load("ID", "rodovo");
+        auto c = agent.Characters().Character("ID");
+        c->MoveTo(30, 400);
+        QCOMPARE(c->Position(), QPoint(30, 400));
+        QVERIFY(!c->Visible());
+        c->Show(true);
+        QVERIFY(c->Visible());
+        c->Hide(true);
+        QVERIFY(!c->Visible());
+        c->Show();
+        QVERIFY(c->Visible());
+        QCOMPARE(c->CurrentAnimation(), QStringLiteral("show"));
+        QSignalSpy done(c.get(), &AgentCharacter::RequestsDone);
+        c->Hide();
+        QVERIFY(c->Visible());
+        QVERIFY(done.wait());
+        QVERIFY(!c->Visible());
+    }
+
+    void turnOffSpeaksOffScreen() {
+        Agent agent;
+        agent.Characters().Load("ID", Shipped + "/TURNOFF.acs");
+        auto c = agent.Characters().Character("ID");
+        c->MoveTo(-100, -100);
+        c->Show();
+        QCOMPARE(c->Position(), QPoint(-100, -100));
+        QVERIFY(c->Geometry().right() < 0 && c->Geometry().bottom() < 0);
+        QSignalSpy finished(c.get(), &AgentCharacter::SpeakingFinished);
+        c->Play("read");
+        c->Speak("\\Spd=450\\Still speaking.");
+        QTRY_VERIFY(c->IsSpeaking());
+        QVERIFY(finished.wait(10000));
+    }
+
+    void speakingIsQueuedAndStopAllEndsItAtOnce() {
+        Agent agent;
+        agent.Characters().Load("ID", "rodovo");
+        auto c = agent.Characters().Character("ID");
+        c->MoveTo(30, 400);
+        QString text = QStringLiteral("\\Spd=150\\\\Pit=85\\\\Vol=65535\\");
+        for (int i = 0; i < 200; ++i)
+            text += QStringLiteral("Sentence %1 of a long document to be read. ").arg(i);
+        QSignalSpy started(c.get(), &AgentCharacter::SpeakingStarted);
+        QSignalSpy finished(c.get(), &AgentCharacter::SpeakingFinished);
+        c->StopAll();
+        c->Show();
+        c->Play("read");
+        c->Speak(text);
+        // Returned at once: the show animation runs, reading and speaking wait their turn.
+        QCOMPARE(c->CurrentAnimation(), QStringLiteral("show"));
+        QCOMPARE(c->QueuedRequests(), 2);
+        QVERIFY(!c->IsSpeaking());
+        QVERIFY(started.wait(5000));
+        QVERIFY(c->IsSpeaking());
+        QTRY_VERIFY(c->Balloon().Visible());
+        int widest = 0;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this,
+                [&] { widest = std::max(widest, c->MouthOpening()); });
+        probe.start(5);
+        QTRY_VERIFY_WITH_TIMEOUT(widest > 40, 5000);
+
+        c->StopAll();
+        QVERIFY(!c->IsSpeaking());
+        QVERIFY(!c->IsBusy());
+        QCOMPARE(c->QueuedRequests(), 0);
+        QCOMPARE(c->MouthOpening(), 0);
+        QVERIFY(!c->Balloon().Visible());
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(c->Visible());
+
+        // A new text after a stop is spoken from its start.
+        c->Speak("\\Spd=450\\Again.");
+        QVERIFY(c->IsSpeaking());
+        QVERIFY(finished.wait(10000));
+    }
+
+    void balloonFollowsItsStyle_data() {
+        QTest::addColumn<quint32>("style");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("chars");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("off") << quint32(0x021C0000) << 2 << 28 << false;
+        QTest::newRow("default") << quint32(0x041C000D) << 4 << 28 << true;
+        QTest::newRow("horizontal") << quint32(0x0850000D) << 8 << 80 << true;
+        QTest::newRow("vertical") << quint32(0x1C1C000D) << 28 << 28 << true;
+    }
+    void balloonFollowsItsStyle() {
+        QFETCH(quint32, style);
+        QFETCH(int, lines);
+        QFETCH(int, chars);
+        QFETCH(bool, shown);
+        Agent agent;
+        agent.Characters().Load("ID", "rodovo");
+        auto c = agent.Characters().Character("ID");
+        c->Balloon().SetStyle(style);
+        QCOMPARE(c->Balloon().Style(), style);
+        QCOMPARE(c->Balloon().NumberOfLines(), lines);
+        QCOMPARE(c->Balloon().CharsPerLine(), chars);
+        c->MoveTo(30, 400);
+        c->Show(true);
+        const QString text = QStringLiteral("One two three four five six seven eight nine ten "
+                                            "eleven twelve thirteen fourteen fifteen sixteen.");
+        bool seen = false;
+        int most = 0;
+        QSignalSpy finished(c.get(), &AgentCharacter::SpeakingFinished);
+        connect(c.get(), &AgentCharacter::WordReached, this, [&] {
+            seen = seen || c->Balloon().Visible();
+            const QStringList shownLines = c->Balloon().ShownText().split(u'\n');
+            most = std::max(most, int(shownLines.size()));
+            for (const QString& line : shownLines)
+                QVERIFY(line.size() <= chars);
+        });
+        c->Speak("\\Spd=450\\" + text);
+        QVERIFY(finished.wait(15000));
+        QCOMPARE(seen, shown);
+        QVERIFY(most <= lines);
+        if (!shown)
+            return;
+        // Auto-pace ends on the last words; auto-hide takes the balloon away after a while.
+        QVERIFY(c->Balloon().ShownText().endsWith(QStringLiteral("sixteen.")));
+        QVERIFY(c->Balloon().Visible());
+        QTRY_VERIFY_WITH_TIMEOUT(!c->Balloon().Visible(), 4000);
+    }
+
+    void balloonWithoutPaceOrHideShowsTheWholePageAndStays() {
+        Agent agent;
+        agent.Characters().Load("ID", "rodovo");
+        auto c = agent.Characters().Character("ID");
+        c->Balloon().SetStyle(0x021C0001);
+        c->MoveTo(30, 400);
+        c->Show(true);
+        QSignalSpy finished(c.get(), &AgentCharacter::SpeakingFinished);
+        c->Speak("\\Spd=450\\All of this at once.");
+        QVERIFY(c->Balloon().Visible());
+        QCOMPARE(c->Balloon().ShownText(), QStringLiteral("All of this at once."));
+        QVERIFY(finished.wait(10000));
+        QTest::qWait(1800);
+        QVERIFY(c->Balloon().Visible());
+    }
+};
+
+QTEST_MAIN(tst_agent_character)
+#include "tst_agent_character.moc"

@@ -90,6 +90,12 @@ void Corvel::ComputePalette() {
     m_TintColor = ShiftColor(m_FaceColor, 48, m_ButtonType == WindowsXP, soft);
 }
 
+CorvelPalette Corvel::Palette() const {
+    return {m_FaceColor,        m_LightColor, m_HighlightColor, m_ShadowColor,
+            m_DarkShadowColor,  m_TextColor,  m_TextOverColor,  m_AccentColor,
+            m_AccentLightColor, m_MaskRGB,    m_TintColor};
+}
+
 void Corvel::Repaint(int state, bool force) {
     if (m_CheckBoxBehaviour && m_Value) {
         state = 2;

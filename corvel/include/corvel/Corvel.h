@@ -50,6 +50,21 @@ namespace corvel {
 class CorvelHost;
 class PropertyBag;
 
+// The eleven colours a button draws with, as RGB values, derived from its colour scheme.
+struct CorvelPalette {
+    CorvelColor FaceColor = 0;
+    CorvelColor LightColor = 0;
+    CorvelColor HighlightColor = 0;
+    CorvelColor ShadowColor = 0;
+    CorvelColor DarkShadowColor = 0;
+    CorvelColor TextColor = 0;
+    CorvelColor TextOverColor = 0;
+    CorvelColor AccentColor = 0;
+    CorvelColor AccentLightColor = 0;
+    CorvelColor MaskRGB = 0;
+    CorvelColor TintColor = 0;
+};
+
 class CORVEL_EXPORT Corvel : public QWidget {
     Q_OBJECT
     Q_PROPERTY(quint32 BackColor READ BackColor WRITE SetBackColor)
@@ -223,6 +238,12 @@ public:
     // The pixels last painted (the whole client area) and the window shape.
     const QImage& Surface() const { return m_Surface; }
     QRegion Shape() const { return m_Region; }
+    // The palette last computed (on show, on colour and scheme changes, on Refresh).
+    CorvelPalette Palette() const;
+    // Where the caption and the picture were laid out: the text rectangle of the up look
+    // and the picture's rectangle.
+    QRect TextRect() const { return m_TextRect; }
+    QRect PictureRect() const { return QRect(m_PicX, m_PicY, m_PicWidth, m_PicHeight); }
     // The access key derived from the caption (lower case), or a null character.
     QChar AccessKey() const { return m_AccessKey; }
     // True while the mouse is over the control (hover look).

@@ -91,13 +91,19 @@ void PdfTextLayout::AppendChunk(std::string_view chunk) {
             continue;
         }
         if (c >= 0x80 && utf8_) {
-            // The reader checked the file and hands out whole characters only.
+            // The file was checked beforehand and the reader hands out whole characters;
+            // a character cut short all the same (the file changed meanwhile) becomes "?".
             const int more = c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-            std::uint32_t cp = c & (0x3F >> more);
-            for (int k = 0; k < more; ++k) {
-                cp = (cp << 6) | (*p++ & 0x3F);
+            if (end - p < more) {
+                p = end;
+                c = '?';
+            } else {
+                std::uint32_t cp = c & (0x3F >> more);
+                for (int k = 0; k < more; ++k) {
+                    cp = (cp << 6) | (*p++ & 0x3F);
+                }
+                c = PdfWinAnsi::FromCodePoint(cp);
             }
-            c = PdfWinAnsi::FromCodePoint(cp);
         }
         if (c == '\\' || c == '(' || c == ')') {
             *out++ = '\\';

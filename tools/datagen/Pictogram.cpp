@@ -657,9 +657,13 @@ void wall(QPainter& p, const QRectF& r) {
         p.drawLine(QPointF(r.left() + 0.7, r.top() + i * h),
                    QPointF(r.right() - 0.7, r.top() + i * h));
     for (int i = 0; i < rows; ++i) {
+        // Joints of alternate rows are staggered by half a brick.
         const qreal offset = (i % 2) ? r.width() / 4 : r.width() / 2;
-        for (qreal x = r.left() + offset; x < r.right() - 1; x += r.width() / 2)
+        const int joints = (i % 2) ? 2 : 1;
+        for (int k = 0; k < joints; ++k) {
+            const qreal x = r.left() + offset + k * r.width() / 2;
             p.drawLine(QPointF(x, r.top() + i * h + 0.6), QPointF(x, r.top() + (i + 1) * h - 0.6));
+        }
     }
     p.restore();
 }

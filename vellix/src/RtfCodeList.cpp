@@ -132,15 +132,14 @@ void RtfCodeList::Merge() {
     if (item != NextCodes.end()) {
         std::rotate(NextCodes.begin(), item, item + 1);
     }
-    std::vector<Entry> merged;
-    merged.reserve(NextCodes.size() + Codes.size());
-    for (auto it = NextCodes.rbegin(); it != NextCodes.rend(); ++it) {
+    // The last scheduled becomes the innermost code.
+    Codes.insert(Codes.begin(), NextCodes.size(), Entry{});
+    std::size_t i = 0;
+    for (auto it = NextCodes.rbegin(); it != NextCodes.rend(); ++it, ++i) {
         const bool paragraph = it->CloseTag == kListItem || it->CloseTag == kAlignTable;
-        merged.push_back({std::move(it->CloseTag), std::move(it->OpenTag),
-                          paragraph ? Status::PendingParagraph : Status::Pending, false});
+        Codes[i] = {std::move(it->CloseTag), std::move(it->OpenTag),
+                    paragraph ? Status::PendingParagraph : Status::Pending, false};
     }
-    std::move(Codes.begin(), Codes.end(), std::back_inserter(merged));
-    Codes = std::move(merged);
     NextCodes.clear();
 }
 

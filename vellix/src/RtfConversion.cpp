@@ -1,11 +1,12 @@
 #include "RtfConversion.h"
 
 #include "RtfCharTable.h"
+#include "RtfControlWords.h"
 #include "RtfPreparedText.h"
+#include "RtfTokenizer.h"
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
 
 namespace vellix {
 
@@ -24,57 +25,18 @@ constexpr std::string_view kListItem = "</li>";
 constexpr std::string_view kAlignTable = "</td></tr></table>";
 constexpr std::string_view kReplacementCharacter = "&#65533;";
 
-// Numbers beyond any meaningful parameter are held at this bound instead of overflowing.
-constexpr long long kNumberBound = 1'000'000'000'000LL;
-
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// A whole string of an optional minus sign and at least one digit.
-std::optional<long long> ParseNumber(std::string_view text) {
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative) {
-        text.remove_prefix(1);
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    long long value = 0;
-    for (char c : text) {
-        if (!IsDigit(c)) {
-            return std::nullopt;
-        }
-        value = std::min(value * 10 + (c - '0'), kNumberBound);
-    }
-    return negative ? -value : value;
-}
-
-// The leading decimal digits of text, or 0 when there are none.
-long long LeadingNumber(std::string_view text) {
-    long long value = 0;
-    for (char c : text) {
-        if (!IsDigit(c)) {
-            break;
-        }
-        value = std::min(value * 10 + (c - '0'), kNumberBound);
-    }
-    return value;
-}
-
-std::optional<long long> NumberAfter(std::string_view token, std::string_view word) {
-    if (token.substr(0, word.size()) != word) {
-        return std::nullopt;
-    }
-    return ParseNumber(token.substr(word.size()));
 }
 
 bool IsUnicodeWord(std::string_view token) {
     return token.size() > 2 && token.substr(0, 2) == "\\u" &&
            (IsDigit(token[2]) || token[2] == '-');
+}
+
+bool IsControlSymbol(std::string_view token) {
+    const char c = token.size() == 2 && token[0] == '\\' ? token[1] : 'a';
+    return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'');
 }
 
 int HexValue(char c) {
@@ -90,60 +52,15 @@ int HexValue(char c) {
     return -1;
 }
 
-enum class Word {
-    Plain,
-    Bold,
-    BoldOff,
-    Italic,
-    ItalicOff,
-    Underline,
-    UnderlineOff,
-    Strike,
-    StrikeOff,
-    Super,
-    Sub,
-    NoSuperSub,
-    ColorOff,
-    Center,
-    Right,
-    Par,
-    Pard,
-    Bullet,
-    ListLevelBullet,
-    ListText,
-    ListNumberText,
-    Line,
-    Tab,
-};
+// Where a line ends: CR LF, LF or CR.
+std::size_t FindLineBreak(std::string_view text) {
+    const auto it =
+        std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+    return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
+}
 
-const std::unordered_map<std::string_view, Word>& Words() {
-    static const std::unordered_map<std::string_view, Word> words = {
-        {"\\plain", Word::Plain},
-        {"\\b", Word::Bold},
-        {"\\b0", Word::BoldOff},
-        {"\\i", Word::Italic},
-        {"\\i0", Word::ItalicOff},
-        {"\\ul", Word::Underline},
-        {"\\ulnone", Word::UnderlineOff},
-        {"\\strike", Word::Strike},
-        {"\\strike0", Word::StrikeOff},
-        {"\\super", Word::Super},
-        {"\\sub", Word::Sub},
-        {"\\nosupersub", Word::NoSuperSub},
-        {"\\cf0", Word::ColorOff},
-        {"\\qc", Word::Center},
-        {"\\qr", Word::Right},
-        {"\\par", Word::Par},
-        {"\\pard", Word::Pard},
-        {"\\bullet", Word::Bullet},
-        {"\\pnlvlblt", Word::ListLevelBullet},
-        {"\\pntext", Word::ListText},
-        {"\\pntxta", Word::ListNumberText},
-        {"\\pntxtb", Word::ListNumberText},
-        {"\\line", Word::Line},
-        {"\\tab", Word::Tab},
-    };
-    return words;
+bool OnlySpaces(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
 } // namespace
@@ -161,12 +78,12 @@ std::string RtfConversion::Convert(std::string_view rtf) {
     RtfPreparedText prepared = RtfPreparedText::From(rtf);
     colorTable_ = std::move(prepared.ColorTable);
     hasListTable_ = prepared.HasListTable;
-    output_.reserve(prepared.Text.size());
+    output_.reserve(prepared.Text.size() + prepared.Text.size() / 2);
 
     // Lines end at CR LF, LF or CR; spaces at either end of a line carry no text.
     std::string_view rest = prepared.Text;
     while (!rest.empty()) {
-        const std::size_t brk = rest.find_first_of("\r\n");
+        const std::size_t brk = FindLineBreak(rest);
         std::string_view line = rest.substr(0, brk);
         if (brk == std::string_view::npos) {
             rest = {};
@@ -194,42 +111,10 @@ std::string RtfConversion::Convert(std::string_view rtf) {
 }
 
 void RtfConversion::ConvertLine(std::string_view line) {
-    std::size_t p = 0;
-    const std::size_t n = line.size();
-    while (p < n) {
-        const std::size_t start = p;
-        const char c = line[p];
-        if (c == '{' || c == '}') {
-            ++p;
-        } else if (c != '\\') {
-            p = std::min(line.find_first_of("\\{}", p), n);
-        } else if (p + 1 >= n) {
-            ++p;
-        } else if (line[p + 1] == '\'') {
-            p = std::min(p + 4, n);
-        } else if (IsLetter(line[p + 1])) {
-            // A control word: letters, an optional signed number, and one space that
-            // only delimits it.
-            p += 2;
-            while (p < n && IsLetter(line[p])) {
-                ++p;
-            }
-            if (p + 1 < n && line[p] == '-' && IsDigit(line[p + 1])) {
-                ++p;
-            }
-            while (p < n && IsDigit(line[p])) {
-                ++p;
-            }
-            const std::string_view word = line.substr(start, p - start);
-            if (p < n && line[p] == ' ') {
-                ++p;
-            }
-            HandleToken(word);
-            continue;
-        } else {
-            p += 2; // a control symbol such as \{ or \*
-        }
-        HandleToken(line.substr(start, p - start));
+    RtfTokenizer tokens(line);
+    std::string_view token;
+    while (tokens.Next(token)) {
+        HandleToken(token);
     }
 }
 
@@ -290,7 +175,7 @@ void RtfConversion::Dispatch(std::string_view token) {
         ResetFontState();
         return;
     }
-    if (token.size() == 2 && token[0] == '\\' && !IsLetter(token[1]) && token[1] != '\'') {
+    if (IsControlSymbol(token)) {
         switch (token[1]) {
         case '{':
         case '}':
@@ -315,20 +200,20 @@ void RtfConversion::Dispatch(std::string_view token) {
     if (DispatchWord(token)) {
         return;
     }
-    if (auto n = NumberAfter(token, "\\cf")) {
+    if (auto n = RtfWordNumber(token, "\\cf")) {
         SetColor(*n);
-    } else if (auto n = NumberAfter(token, "\\fs")) {
+    } else if (auto n = RtfWordNumber(token, "\\fs")) {
         SetSize(*n);
-    } else if (auto n = NumberAfter(token, "\\uc")) {
+    } else if (auto n = RtfWordNumber(token, "\\uc")) {
         fallbackCount_ = std::max(*n, 0LL);
-    } else if (auto n = NumberAfter(token, "\\u")) {
+    } else if (auto n = RtfWordNumber(token, "\\u")) {
         WriteUnicode(*n);
     }
 }
 
 bool RtfConversion::DispatchWord(std::string_view token) {
-    const auto found = Words().find(token);
-    if (found == Words().end()) {
+    const std::optional<RtfWord> word = FindRtfWord(token);
+    if (!word) {
         return false;
     }
     // Character formats switched on unless already open; superscript and the like only
@@ -344,56 +229,56 @@ bool RtfConversion::DispatchWord(std::string_view token) {
             list_.ScheduleCode(close, open);
         }
     };
-    switch (found->second) {
-    case Word::Plain:
+    switch (*word) {
+    case RtfWord::Plain:
         list_.KillExcept("*", Status::Paragraph);
         ResetFontState();
         break;
-    case Word::Bold:
+    case RtfWord::Bold:
         switchOn(kBold, "<b>");
         break;
-    case Word::BoldOff:
+    case RtfWord::BoldOff:
         list_.TurnOff(kBold);
         break;
-    case Word::Italic:
+    case RtfWord::Italic:
         switchOn(kItalic, "<i>");
         break;
-    case Word::ItalicOff:
+    case RtfWord::ItalicOff:
         list_.TurnOff(kItalic);
         break;
-    case Word::Underline:
+    case RtfWord::Underline:
         switchOn(kUnderline, "<u>");
         break;
-    case Word::UnderlineOff:
+    case RtfWord::UnderlineOff:
         list_.TurnOff(kUnderline);
         break;
-    case Word::Strike:
+    case RtfWord::Strike:
         switchOnOuter(kStrike, "<s>");
         break;
-    case Word::StrikeOff:
+    case RtfWord::StrikeOff:
         list_.TurnOff(kStrike);
         break;
-    case Word::Super:
+    case RtfWord::Super:
         switchOnOuter(kSuper, "<sup>");
         break;
-    case Word::Sub:
+    case RtfWord::Sub:
         switchOnOuter(kSub, "<sub>");
         break;
-    case Word::NoSuperSub:
+    case RtfWord::NoSuperSub:
         list_.TurnOff(kSub, true);
         list_.TurnOff(kSuper, true);
         break;
-    case Word::ColorOff:
+    case RtfWord::ColorOff:
         curColor_.clear();
         fontTag_ = FontTagFor(curColor_, curSize_);
         break;
-    case Word::Center:
+    case RtfWord::Center:
         SetAlignment("center");
         break;
-    case Word::Right:
+    case RtfWord::Right:
         SetAlignment("right");
         break;
-    case Word::Par:
+    case RtfWord::Par:
         if (list_.IsOpen(kListItem, false)) {
             list_.Kill(kListItem);
             list_.Unschedule(kListItem);
@@ -404,7 +289,7 @@ bool RtfConversion::DispatchWord(std::string_view token) {
         atParagraphStart_ = true;
         paragraphPending_ = true;
         break;
-    case Word::Pard:
+    case RtfWord::Pard:
         list_.KillParagraphCodes();
         if (!hasListTable_ && list_.IsOpen(kListItem, false)) {
             list_.Kill(kListItem);
@@ -412,15 +297,15 @@ bool RtfConversion::DispatchWord(std::string_view token) {
         }
         paragraphPending_ = true;
         break;
-    case Word::Bullet:
+    case RtfWord::Bullet:
         list_.ScheduleCode(kListItem, "<li>");
         break;
-    case Word::ListLevelBullet:
+    case RtfWord::ListLevelBullet:
         if (!list_.IsScheduled(kListItem)) {
             list_.ScheduleCode(kListItem, "<li>");
         }
         break;
-    case Word::ListText:
+    case RtfWord::ListText:
         if (!list_.IsScheduled(kListItem)) {
             list_.ScheduleCode(kListItem, "<li>");
             // No code has this tag, so every live code is reopened inside the item.
@@ -428,14 +313,14 @@ bool RtfConversion::DispatchWord(std::string_view token) {
             list_.Kill("*");
         }
         break;
-    case Word::ListNumberText:
+    case RtfWord::ListNumberText:
         skipTokens_ = 1;
         break;
-    case Word::Line:
+    case RtfWord::Line:
         pendingBreaks_ += "<br>";
         pendingBreaks_ += lineEnd_;
         break;
-    case Word::Tab:
+    case RtfWord::Tab:
         WriteText("\t");
         break;
     }
@@ -552,7 +437,8 @@ std::string RtfConversion::FontTagFor(const std::string& color, const std::strin
 }
 
 void RtfConversion::WriteEscapedText(std::string_view text) {
-    if (text.find_first_of("&<>") == std::string_view::npos) {
+    if (std::none_of(text.begin(), text.end(),
+                     [](char c) { return c == '&' || c == '<' || c == '>'; })) {
         WriteText(text);
         return;
     }
@@ -577,7 +463,7 @@ void RtfConversion::WriteEscapedText(std::string_view text) {
 }
 
 void RtfConversion::WriteText(std::string_view text) {
-    if (text.find_first_not_of(' ') == std::string_view::npos) {
+    if (OnlySpaces(text)) {
         if (atParagraphStart_) {
             for (std::size_t i = 0; i < text.size(); ++i) {
                 output_ += "&nbsp;";
@@ -591,7 +477,7 @@ void RtfConversion::WriteText(std::string_view text) {
 
     // Close what must close: a font that no longer matches, and every code inside one
     // marked for closing (the survivors among those are scheduled to reopen).
-    std::string outerFont;
+    std::string_view outerFont;
     for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
         if (it->CloseTag == kFont) {
             outerFont = it->OpenTag;

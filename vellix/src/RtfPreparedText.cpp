@@ -2,10 +2,21 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace vellix {
 
 namespace {
+
+// RTF is full of backslashes, so a search led by one would stop everywhere; memmem skips.
+std::size_t Find(std::string_view text, std::string_view word, std::size_t from = 0) {
+    if (from > text.size()) {
+        return std::string_view::npos;
+    }
+    const void* at = ::memmem(text.data() + from, text.size() - from, word.data(), word.size());
+    return at == nullptr ? std::string_view::npos
+                         : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
+}
 
 bool IsLineBreak(char c) {
     return c == '\r' || c == '\n';
@@ -45,9 +56,9 @@ bool IsEscaped(std::string_view text, std::size_t pos) {
 
 // The first occurrence of a control word, skipping text that merely looks like one.
 std::size_t FindWord(std::string_view text, std::string_view word) {
-    std::size_t pos = text.find(word);
+    std::size_t pos = Find(text, word);
     while (pos != std::string_view::npos && IsEscaped(text, pos)) {
-        pos = text.find(word, pos + 1);
+        pos = Find(text, word, pos + 1);
     }
     return pos;
 }
@@ -132,7 +143,7 @@ public:
             return found_;
         }
         if (!searched_ || found_ < from) {
-            found_ = text_.find(word_, from);
+            found_ = Find(text_, word_, from);
             searched_ = true;
         }
         return found_;
@@ -160,8 +171,8 @@ std::vector<std::string> ReadColorTable(std::string_view group) {
     ForwardFinder greens(body, kGreen);
     ForwardFinder blues(body, kBlue);
     static constexpr char kHex[] = "0123456789ABCDEF";
-    for (std::size_t red = body.find(kRed); red != std::string_view::npos;
-         red = body.find(kRed, red + 1)) {
+    for (std::size_t red = Find(body, kRed); red != std::string_view::npos;
+         red = Find(body, kRed, red + 1)) {
         const std::size_t green = greens.AtOrAfter(red);
         const std::size_t blue = blues.AtOrAfter(green == std::string_view::npos ? red : green);
         std::string color;
@@ -181,7 +192,7 @@ std::vector<std::string> ReadColorTable(std::string_view group) {
 RtfPreparedText RtfPreparedText::From(std::string_view rtf) {
     RtfPreparedText prepared;
     prepared.Text = std::string(StripDocument(rtf));
-    prepared.HasListTable = prepared.Text.find("\\list\\") != std::string::npos;
+    prepared.HasListTable = Find(prepared.Text, "\\list\\") != std::string::npos;
     prepared.ColorTable = ReadColorTable(CutEnclosingGroup(prepared.Text, "\\colortbl"));
     for (std::string_view word :
          {"\\fonttbl", "\\stylesheet", "\\info", "\\listtable", "\\listoverridetable"}) {

@@ -2,6 +2,7 @@
 #include "vellix/VellixObject.h"
 #include "vellix/clsRTFEx.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,12 +27,21 @@ void PrintUsage(std::FILE* to) {
                to);
 }
 
+// Reads straight into the string: into its reserved room first, then growing by doubling.
 bool ReadAll(std::FILE* from, std::string& into) {
-    char buffer[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, from)) > 0) {
-        into.append(buffer, got);
+    std::size_t used = 0;
+    into.resize(std::max<std::size_t>(into.capacity(), 1 << 16));
+    for (;;) {
+        if (used == into.size()) {
+            into.resize(into.size() * 2);
+        }
+        const std::size_t got = std::fread(into.data() + used, 1, into.size() - used, from);
+        used += got;
+        if (got == 0) {
+            break;
+        }
     }
+    into.resize(used);
     return std::ferror(from) == 0;
 }
 
@@ -85,6 +95,14 @@ int RunRtf2Html(int argc, char** argv) {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
         if (!file) {
             return Fail(std::string("cannot open '") + path + "': " + std::strerror(errno));
+        }
+        if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+            const long size = std::ftell(file.get());
+            if (size > 0) {
+                // One byte more, so that the end of the file is seen without growing.
+                rtf.reserve(static_cast<std::size_t>(size) + 1);
+            }
+            std::rewind(file.get());
         }
         if (!ReadAll(file.get(), rtf)) {
             return Fail(std::string("cannot read '") + path + "': " + std::strerror(errno));

@@ -29,14 +29,19 @@ ButtonWindow::ButtonWindow(corvel::CorvelHost* host, QSize size) {
     window.resize(size.width() + 60, size.height() + 40);
     button = new Corvel(&window, host);
     button->setGeometry(10, 10, size.width(), size.height());
+    window.setFocusPolicy(Qt::StrongFocus);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setFocus();
 }
 
 void ButtonWindow::MoveMouseOver(QPoint local) {
     if (local.x() < 0) {
         local = button->rect().center();
     }
+    // Qt drops a move to where the mouse already is: come in from the window's corner.
+    QCursor::setPos(window.mapToGlobal(QPoint(1, 1)));
+    QTest::mouseMove(&window, QPoint(1, 1));
     QCursor::setPos(button->mapToGlobal(local));
     QTest::mouseMove(button, local);
 }

@@ -31,7 +31,8 @@ public:
 // The colour of a painted pixel, as the control stores colours.
 corvel::CorvelColor PixelAt(const corvel::Corvel& control, int x, int y);
 
-// A top-level window holding one button at (10, 10), shown and exposed.
+// A top-level window holding one button at (10, 10), shown and exposed; the button
+// does not have the focus.
 struct ButtonWindow {
     explicit ButtonWindow(corvel::CorvelHost* host = nullptr, QSize size = QSize(40, 20));
     QWidget window;

@@ -27,10 +27,14 @@ bool explicitlySelected(const DocumentData& data, const xmlNode* option) {
 xmlNodePtr singleChoice(const DocumentData& data, const xmlNode* select) {
     const auto options = optionsOf(select);
     xmlNodePtr chosen = nullptr;
-    for (xmlNodePtr o : options)
+    bool setByProgram = false;
+    for (xmlNodePtr o : options) {
         if (explicitlySelected(data, o))
             chosen = o;
-    if (chosen)
+        setByProgram = setByProgram || data.selectedness.count(o) > 0;
+    }
+    // A value set to one no option has leaves the select without a choice.
+    if (chosen || setByProgram)
         return chosen;
     bool dropDown = true;
     if (dom::hasAttr(select, "size"))

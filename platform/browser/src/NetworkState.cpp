@@ -7,6 +7,11 @@ namespace platform::browser {
 
 namespace {
 
+std::optional<bool>& onlineOverride() {
+    static std::optional<bool> state;
+    return state;
+}
+
 bool anyInterfaceConnected() {
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface& nic : interfaces) {
@@ -26,7 +31,13 @@ bool anyInterfaceConnected() {
 
 } // namespace
 
+void SetOnlineOverride(std::optional<bool> state) {
+    onlineOverride() = state;
+}
+
 bool IsOnline() {
+    if (onlineOverride())
+        return *onlineOverride();
     // The desktop's own view wins where its service answers; an unknown answer (no
     // service, or one that cannot tell) falls back to the interfaces themselves.
     static const bool loaded = QNetworkInformation::loadDefaultBackend();

@@ -53,6 +53,21 @@ WebBrowser::~WebBrowser() {
     dropJob();
 }
 
+WebBrowser* WebBrowser::In(QWidget* host) {
+    if (!host)
+        return nullptr;
+    if (auto* existing = host->findChild<WebBrowser*>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    auto* browser = new WebBrowser(host);
+    auto* layout = host->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(browser);
+    return browser;
+}
+
 void WebBrowser::Navigate(const QString& address) {
     startNavigation(plainRequest(address), -1);
 }

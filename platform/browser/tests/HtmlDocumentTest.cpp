@@ -92,6 +92,8 @@ TEST(HtmlDocument, ControlValuesReadAndWrite) {
     EXPECT_EQ(get("t").value(), QStringLiteral("changed"));
     EXPECT_EQ(get("a").value(), QStringLiteral("new\r\ntext"));
     EXPECT_EQ(get("s").value(), QStringLiteral("Y text"));
+    get("s").setValue(QStringLiteral("no such option"));
+    EXPECT_EQ(get("s").value(), QString());
     // The markup keeps the defaults, as in a browser.
     EXPECT_TRUE(get("t").outerHTML().contains(QLatin1String("value=\"start\"")));
 }

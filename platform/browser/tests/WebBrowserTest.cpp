@@ -96,6 +96,14 @@ TEST(WebBrowser, EventsOfAPageArriveInABrowsersOrder) {
     }
 }
 
+TEST(WebBrowser, InFillsAPlaceholderOnce) {
+    QWidget host;
+    WebBrowser* first = WebBrowser::In(&host);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(WebBrowser::In(&host), first);
+    EXPECT_EQ(first->parentWidget(), &host);
+}
+
 TEST(WebBrowser, DocumentIsNullBeforeTheFirstPage) {
     WebBrowser browser;
     EXPECT_TRUE(browser.Document().isNull());

@@ -34,6 +34,10 @@ public:
     explicit WebBrowser(QWidget* parent = nullptr);
     ~WebBrowser() override;
 
+    // The control that fills host, created on first use: a window's placeholder for WB1,
+    // WB2 or WB3 gets its one browser this way, whoever asks first.
+    static WebBrowser* In(QWidget* host);
+
     // An address ("http://...", "file:///...", "about:blank") or a local file path.
     void Navigate(const QString& address);
     void Navigate2(const QString& address);

@@ -63,9 +63,14 @@ int main(int argc, char** argv) {
                 if (QWidget* w = platform::agent::MessageBalloon::OpenBalloon())
                     w->close();
             });
+            // As the program does: the word balloon gives way to the message balloon.
+            const quint32 style = character->Balloon().Style();
+            character->Balloon().SetStyle(0x021C0000);
             platform::agent::MessageBalloon balloon;
             const int result =
                 balloon.Show(text, 4 + 32, QStringLiteral("Parlavox"), character.get());
+            character->StopAll();
+            character->Balloon().SetStyle(style);
             std::printf("pressed %d\n", result);
             return 0;
         }

@@ -299,9 +299,10 @@ void CharacterState::ShowBalloon(const QStringList& lines) {
     balloon_->SetShape(NumberOfLines(), CharsPerLine());
     balloon_->SetLines(lines);
     balloon_->PointAt(window_->geometry());
-    if (!balloon_->isVisible())
+    if (!balloon_->isVisible()) {
         balloon_->show();
-    balloon_->raise();
+        balloon_->raise();
+    }
 }
 
 void CharacterState::UpdatePose() {

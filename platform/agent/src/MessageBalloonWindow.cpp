@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -19,7 +20,9 @@ namespace platform::agent {
 namespace {
 
 constexpr int Tail = 16;
+constexpr int MinTextWidth = 240;
 constexpr int MaxTextWidth = 360;
+constexpr int Margin = 12;
 
 QStyle::StandardPixmap IconFor(int code) {
     switch (code & 0x70) {
@@ -60,7 +63,7 @@ MessageBalloonWindow::MessageBalloonWindow(const QString& prompt, int code, cons
     setWindowTitle(title);
 
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(14, 12 + Tail, 14, 12);
+    outer->setContentsMargins(Margin + 2, Margin, Margin + 2, Margin + Tail);
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("title"));
     QFont bold = titleLabel->font();
@@ -77,6 +80,7 @@ MessageBalloonWindow::MessageBalloonWindow(const QString& prompt, int code, cons
     text->setObjectName(QStringLiteral("prompt"));
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setMinimumWidth(MinTextWidth);
     text->setMaximumWidth(MaxTextWidth);
     row->addWidget(text, 1);
     outer->addLayout(row);
@@ -100,6 +104,13 @@ MessageBalloonWindow::MessageBalloonWindow(const QString& prompt, int code, cons
 }
 
 int MessageBalloonWindow::Run(const QRect& character) {
+    adjustSize();
+    // The tail takes room on the side that faces the character.
+    const QScreen* screen = QGuiApplication::screenAt(character.center());
+    tailDown_ = character.isNull() || screen == nullptr ||
+                character.top() - height() >= screen->availableGeometry().top();
+    layout()->setContentsMargins(Margin + 2, tailDown_ ? Margin : Margin + Tail, Margin + 2,
+                                 tailDown_ ? Margin + Tail : Margin);
     adjustSize();
     Place(character);
     show();
@@ -126,10 +137,7 @@ void MessageBalloonWindow::Place(const QRect& character) {
     }
     int x = std::clamp(character.center().x() - width() / 2, area.left(),
                        std::max(area.left(), area.right() - width()));
-    int y = character.top() - height();
-    tailDown_ = y >= area.top();
-    if (!tailDown_)
-        y = character.bottom();
+    const int y = tailDown_ ? character.top() - height() : character.bottom();
     tailX_ = std::clamp(character.center().x() - x, 24, width() - 24);
     move(x, y);
 }

@@ -54,20 +54,14 @@ void Corvel::mousePressEvent(QMouseEvent* event) {
                     static_cast<float>(p.y()));
 }
 
-void Corvel::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click: look pressed again, but no second Click.
+void Corvel::mouseDoubleClickEvent(QMouseEvent*) {
+    // The second press of a double click. Its press event has already raised MouseDown
+    // and shown the down look, and the press keeps the mouse on this control until the
+    // release; what is left is that a double click gives no second Click.
     m_AfterDoubleClick = true;
-    m_PressedInside = true;
-    if (m_LastButton == 1 && event->button() == Qt::LeftButton) {
-        HandleMouseDown(1, 0, 0, 0);
-        grabMouse();
-    }
 }
 
 void Corvel::mouseReleaseEvent(QMouseEvent* event) {
-    if (QWidget::mouseGrabber() == this && !(event->buttons() & Qt::LeftButton)) {
-        releaseMouse();
-    }
     short button = ButtonOf(event);
     short shift = ShiftMask(event->modifiers());
     float x = static_cast<float>(event->position().x());

@@ -78,10 +78,24 @@ std::string RtfConversion::Convert(std::string_view rtf) {
     RtfPreparedText prepared = RtfPreparedText::From(rtf);
     colorTable_ = std::move(prepared.ColorTable);
     hasListTable_ = prepared.HasListTable;
-    output_.reserve(prepared.Text.size() + prepared.Text.size() / 2);
+    const std::size_t size = prepared.Head.size() + prepared.Tail.size();
+    output_.reserve(size + size / 2);
+    ConvertLines(prepared.Head);
+    ConvertLines(prepared.Tail);
 
+    // Breaks after the last text and codes never opened leave no trace; a code merged
+    // but never opened (waiting for a paragraph start) is never closed either.
+    output_ += pendingClose_;
+    for (const RtfCodeList::Entry& e : list_.Codes) {
+        if (e.Opened) {
+            output_ += e.CloseTag;
+        }
+    }
+    return std::move(output_);
+}
+
+void RtfConversion::ConvertLines(std::string_view rest) {
     // Lines end at CR LF, LF or CR; spaces at either end of a line carry no text.
-    std::string_view rest = prepared.Text;
     while (!rest.empty()) {
         const std::size_t brk = FindLineBreak(rest);
         std::string_view line = rest.substr(0, brk);
@@ -98,16 +112,6 @@ std::string RtfConversion::Convert(std::string_view rtf) {
         line = line.substr(first, line.find_last_not_of(' ') - first + 1);
         ConvertLine(line);
     }
-
-    // Breaks after the last text and codes never opened leave no trace; a code merged
-    // but never opened (waiting for a paragraph start) is never closed either.
-    output_ += pendingClose_;
-    for (const RtfCodeList::Entry& e : list_.Codes) {
-        if (e.Opened) {
-            output_ += e.CloseTag;
-        }
-    }
-    return std::move(output_);
 }
 
 void RtfConversion::ConvertLine(std::string_view line) {
@@ -543,13 +547,13 @@ void RtfConversion::WriteText(std::string_view text) {
     }
     std::erase_if(codes, [](const auto& e) { return e.State == Status::Killed; });
 
-    output_ += pendingClose_;
-    output_ += pendingBreaks_;
-    output_ += pendingOpen_;
+    for (std::string* pending : {&pendingClose_, &pendingBreaks_, &pendingOpen_}) {
+        if (!pending->empty()) {
+            output_ += *pending;
+            pending->clear();
+        }
+    }
     output_ += text;
-    pendingClose_.clear();
-    pendingBreaks_.clear();
-    pendingOpen_.clear();
     atParagraphStart_ = false;
 }
 

@@ -23,6 +23,7 @@ public:
     const std::string& LineEnd() const { return lineEnd_; }
 
 private:
+    void ConvertLines(std::string_view text);
     void ConvertLine(std::string_view line);
     void HandleToken(std::string_view token);
     void Dispatch(std::string_view token);

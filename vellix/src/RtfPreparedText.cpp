@@ -1,22 +1,13 @@
 #include "RtfPreparedText.h"
 
+#include "RtfCutText.h"
+
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 namespace vellix {
 
 namespace {
-
-// RTF is full of backslashes, so a search led by one would stop everywhere; memmem skips.
-std::size_t Find(std::string_view text, std::string_view word, std::size_t from = 0) {
-    if (from > text.size()) {
-        return std::string_view::npos;
-    }
-    const void* at = ::memmem(text.data() + from, text.size() - from, word.data(), word.size());
-    return at == nullptr ? std::string_view::npos
-                         : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
-}
 
 bool IsLineBreak(char c) {
     return c == '\r' || c == '\n';
@@ -46,26 +37,31 @@ std::string_view StripDocument(std::string_view text) {
 }
 
 // A brace or backslash preceded by an odd number of backslashes is an escaped character.
-bool IsEscaped(std::string_view text, std::size_t pos) {
+bool IsEscaped(const RtfCutText& text, std::size_t pos) {
     std::size_t slashes = 0;
-    while (pos > slashes && text[pos - slashes - 1] == '\\') {
+    while (pos > slashes && text.at(pos - slashes - 1) == '\\') {
         ++slashes;
     }
     return slashes % 2 == 1;
 }
 
+bool IsBrace(const RtfCutText& text, std::size_t pos) {
+    const char c = text.at(pos);
+    return (c == '{' || c == '}') && !IsEscaped(text, pos);
+}
+
 // The first occurrence of a control word, skipping text that merely looks like one.
-std::size_t FindWord(std::string_view text, std::string_view word) {
-    std::size_t pos = Find(text, word);
+std::size_t FindWord(const RtfCutText& text, std::string_view word) {
+    std::size_t pos = text.Find(word);
     while (pos != std::string_view::npos && IsEscaped(text, pos)) {
-        pos = Find(text, word, pos + 1);
+        pos = text.Find(word, pos + 1);
     }
     return pos;
 }
 
 // Cuts the group enclosing the first occurrence of word out of text and returns it (empty
 // when the word is absent or stands in no group). A group left open runs to the end.
-std::string CutEnclosingGroup(std::string& text, std::string_view word) {
+std::string CutEnclosingGroup(RtfCutText& text, std::string_view word) {
     const std::size_t pos = FindWord(text, word);
     if (pos == std::string::npos) {
         return {};
@@ -73,10 +69,10 @@ std::string CutEnclosingGroup(std::string& text, std::string_view word) {
     std::size_t start = std::string::npos;
     std::size_t depth = 0;
     for (std::size_t i = pos; i-- > 0;) {
-        if ((text[i] != '{' && text[i] != '}') || IsEscaped(text, i)) {
+        if (!IsBrace(text, i)) {
             continue;
         }
-        if (text[i] == '}') {
+        if (text.at(i) == '}') {
             ++depth;
         } else if (depth == 0) {
             start = i;
@@ -91,10 +87,10 @@ std::string CutEnclosingGroup(std::string& text, std::string_view word) {
     std::size_t end = text.size();
     depth = 0;
     for (std::size_t i = pos; i < text.size(); ++i) {
-        if ((text[i] != '{' && text[i] != '}') || IsEscaped(text, i)) {
+        if (!IsBrace(text, i)) {
             continue;
         }
-        if (text[i] == '{') {
+        if (text.at(i) == '{') {
             ++depth;
         } else if (depth == 0) {
             end = i + 1;
@@ -103,9 +99,7 @@ std::string CutEnclosingGroup(std::string& text, std::string_view word) {
             --depth;
         }
     }
-    std::string group = text.substr(start, end - start);
-    text.erase(start, end - start);
-    return group;
+    return text.Cut(start, end);
 }
 
 // The value after a colour word: its first character and up to two digits after it, read
@@ -143,7 +137,7 @@ public:
             return found_;
         }
         if (!searched_ || found_ < from) {
-            found_ = Find(text_, word_, from);
+            found_ = FindIn(text_, word_, from);
             searched_ = true;
         }
         return found_;
@@ -171,8 +165,8 @@ std::vector<std::string> ReadColorTable(std::string_view group) {
     ForwardFinder greens(body, kGreen);
     ForwardFinder blues(body, kBlue);
     static constexpr char kHex[] = "0123456789ABCDEF";
-    for (std::size_t red = Find(body, kRed); red != std::string_view::npos;
-         red = Find(body, kRed, red + 1)) {
+    for (std::size_t red = FindIn(body, kRed); red != std::string_view::npos;
+         red = FindIn(body, kRed, red + 1)) {
         const std::size_t green = greens.AtOrAfter(red);
         const std::size_t blue = blues.AtOrAfter(green == std::string_view::npos ? red : green);
         std::string color;
@@ -191,13 +185,17 @@ std::vector<std::string> ReadColorTable(std::string_view group) {
 
 RtfPreparedText RtfPreparedText::From(std::string_view rtf) {
     RtfPreparedText prepared;
-    prepared.Text = std::string(StripDocument(rtf));
-    prepared.HasListTable = Find(prepared.Text, "\\list\\") != std::string::npos;
-    prepared.ColorTable = ReadColorTable(CutEnclosingGroup(prepared.Text, "\\colortbl"));
+    const std::string_view stripped = StripDocument(rtf);
+    prepared.HasListTable = FindIn(stripped, "\\list\\") != std::string_view::npos;
+    RtfCutText text(stripped);
+    prepared.ColorTable = ReadColorTable(CutEnclosingGroup(text, "\\colortbl"));
     for (std::string_view word :
          {"\\fonttbl", "\\stylesheet", "\\info", "\\listtable", "\\listoverridetable"}) {
-        CutEnclosingGroup(prepared.Text, word);
+        CutEnclosingGroup(text, word);
     }
+    text.EndHeadAtLineBreak();
+    prepared.Head = text.Head();
+    prepared.Tail = text.Tail();
     return prepared;
 }
 

@@ -10,7 +10,10 @@ namespace vellix {
 // braces taken off, the colour table read, and the groups that carry no text (colour and
 // font tables, style sheet, document information, list tables) cut out.
 struct RtfPreparedText {
-    std::string Text;
+    // The text is Head followed by Tail, a view of the rest of the caller's text (which must
+    // outlive this). Each part ends at a line end or the end of the text.
+    std::string Head;
+    std::string_view Tail;
     // "RRGGBB" per colour; the first is RTF colour number 1.
     std::vector<std::string> ColorTable;
     // The document holds a word-processor list table.

@@ -30,8 +30,9 @@ bool RtfTokenizer::Next(std::string_view& token) {
     if (c == '{' || c == '}') {
         ++p;
     } else if (c != '\\') {
-        p = std::find_if(line_.begin() + static_cast<std::ptrdiff_t>(p), line_.end(), EndsText) -
-            line_.begin();
+        while (p < n && !EndsText(line_[p])) {
+            ++p;
+        }
     } else if (p + 1 >= n) {
         ++p;
     } else if (line_[p + 1] == '\'') {

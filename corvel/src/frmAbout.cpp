@@ -194,7 +194,11 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
     if (index >= 0) {
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
             lblLink_MouseMove(index);
-        } else if (event->type() == QEvent::MouseButtonRelease) {
+            // Handled here: passed on, it would reach the window as a move over its
+            // background, which resets every link.
+            return event->type() == QEvent::MouseMove;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
             lblLink_Click(index);
             return true;
         }

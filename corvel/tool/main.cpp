@@ -69,7 +69,11 @@ int main(int argc, char** argv) {
     if (options->state == QLatin1String("disabled")) {
         button->SetEnabled(false);
     }
+    // The window keeps the focus itself unless the button is to have it.
+    window.setFocusPolicy(Qt::StrongFocus);
     window.show();
+    QApplication::processEvents();
+    window.setFocus();
     QApplication::processEvents();
     if (options->focus) {
         window.activateWindow();

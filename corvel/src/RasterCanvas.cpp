@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace corvel {
@@ -83,6 +84,8 @@ void RasterCanvas::DrawOval(int x, int y, int w, int h, CorvelColor pen, CorvelC
     if (w <= 0 || h <= 0) {
         return;
     }
+    // Pixel centres inside the ellipse take the pen, those also inside the ellipse 2 pixels
+    // smaller take the brush; each row is worked out as spans, not pixel by pixel.
     const double cx = x + w / 2.0;
     const double cy = y + h / 2.0;
     const double rx = w / 2.0;
@@ -91,17 +94,37 @@ void RasterCanvas::DrawOval(int x, int y, int w, int h, CorvelColor pen, CorvelC
     const double iry = ry - 2;
     const QRgb penRgb = ToRgb(pen);
     const QRgb brushRgb = ToRgb(brush);
+    const int width = m_image.width();
+    auto span = [cx](double halfWidth, int* first, int* last) {
+        *first = static_cast<int>(std::ceil(cx - halfWidth - 0.5));
+        *last = static_cast<int>(std::floor(cx + halfWidth - 0.5));
+    };
     for (int py = std::max(0, y); py < std::min(m_image.height(), y + h); ++py) {
+        const double ny = py + 0.5 - cy;
+        const double outer = 1.0 - (ny * ny) / (ry * ry);
+        if (outer < 0) {
+            continue;
+        }
+        int first = 0;
+        int last = 0;
+        span(rx * std::sqrt(outer), &first, &last);
+        first = std::max({first, x, 0});
+        last = std::min({last, x + w - 1, width - 1});
+        if (first > last) {
+            continue;
+        }
         auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(py));
-        const double ny = (py + 0.5 - cy);
-        for (int px = std::max(0, x); px < std::min(m_image.width(), x + w); ++px) {
-            const double nx = (px + 0.5 - cx);
-            if ((nx * nx) / (rx * rx) + (ny * ny) / (ry * ry) > 1.0) {
-                continue;
+        std::fill(line + first, line + last + 1, penRgb);
+        const double inner = irx > 0 && iry > 0 ? 1.0 - (ny * ny) / (iry * iry) : -1.0;
+        if (inner >= 0) {
+            int innerFirst = 0;
+            int innerLast = 0;
+            span(irx * std::sqrt(inner), &innerFirst, &innerLast);
+            innerFirst = std::max(innerFirst, first);
+            innerLast = std::min(innerLast, last);
+            if (innerFirst <= innerLast) {
+                std::fill(line + innerFirst, line + innerLast + 1, brushRgb);
             }
-            const bool inner =
-                irx > 0 && iry > 0 && (nx * nx) / (irx * irx) + (ny * ny) / (iry * iry) <= 1.0;
-            line[px] = inner ? brushRgb : penRgb;
         }
     }
 }

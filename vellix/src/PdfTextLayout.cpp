@@ -59,7 +59,6 @@ void PdfTextLayout::AddLine(PdfLineReader& reader, const PdfLineInfo& info) {
     if (lineOnPage_ >= linesPerPage_ || info.FormFeeds > 0) {
         BreakPage();
     }
-    formFeedsLeft_ = info.FormFeeds;
     cut_ = false;
     pending_.clear();
     head_ = 0;
@@ -133,11 +132,12 @@ void PdfTextLayout::WritePieces() {
         }
         const std::string_view piece(text, length);
         doc_.WriteTextLine(piece);
-        formFeedsLeft_ -= static_cast<std::uint64_t>(std::count(piece.begin(), piece.end(), '\f'));
         head_ += length;
         cut_ = true;
         ++lineOnPage_;
-        if (lineOnPage_ >= linesPerPage_ || formFeedsLeft_ > 0) {
+        // A form feed has already started this line's page; the pieces break only when
+        // the page is full, so one form feed never gives more than one new page.
+        if (lineOnPage_ >= linesPerPage_) {
             BreakPage();
         }
     }

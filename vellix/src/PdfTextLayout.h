@@ -34,8 +34,7 @@ private:
     std::int64_t lineOnPage_ = -1;
     std::string pending_;  // escaped text of the line not yet written
     std::size_t head_ = 0; // start of that text in pending_
-    std::uint64_t formFeedsLeft_ = 0;
-    bool cut_ = false; // a piece of the current line has been written
+    bool cut_ = false;     // a piece of the current line has been written
 };
 
 } // namespace vellix

@@ -391,12 +391,13 @@ INSTANTIATE_TEST_SUITE_P(
                         return lines;
                     }(),
                     {std::string(92, 'x'), std::string(16, 'x')}}},
-        // Each piece whose rest still holds the form feed ends its page.
+        // The form feed starts one page, before its line; the pieces then fill that page.
         LayoutCase{"FormFeedLaterInAWrappedLine",
-                   std::string(150, 'x') + "\f" + std::string(40, 'y'),
-                   {{},
-                    {std::string(92, 'x')},
-                    {std::string(58, 'x') + "\f" + std::string(33, 'y'), std::string(7, 'y')}}},
+                   "a\n" + std::string(150, 'x') + "\f" + std::string(40, 'y'),
+                   {{"a"},
+                    {std::string(92, 'x'), std::string(58, 'x') + "\f" + std::string(33, 'y'),
+                     std::string(7, 'y')}}},
+        LayoutCase{"TwoFormFeedsInOneLine", "a\n\fb\fc\nd\n", {{"a"}, {"\fb\fc", "d"}}},
         LayoutCase{"Utf8ToWindows1252",
                    "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D\n",
                    {{"caf\xE9 \x80 \x93q\x94"}}},

@@ -1,0 +1,138 @@
+// The main window's life cycle: the load sequence, activation, and the shut-down order.
+#include "core/ErrorTrap.h"
+#include "core/modMain.h"
+#include "forms/Form1.h"
+#include "forms/frmSplash.h"
+#include "forms/frmSysTray.h"
+#include "shell/StatusBar.h"
+#include "shell/StatusPanel.h"
+#include "shell/Twips.h"
+#include "shell/clsLoadImg.h"
+#include "shell/clsPages.h"
+#include "shell/clsResize.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <corvel/Corvel.h>
+
+namespace {
+
+// Open dialog flags: hide the read-only box, prompt before overwriting, the path and the
+// file must exist.
+constexpr int kHideReadOnly = 0x4;
+constexpr int kOverwritePrompt = 0x2;
+constexpr int kPathMustExist = 0x800;
+constexpr int kFileMustExist = 0x1000;
+
+void Unload(QWidget* window) {
+    if (!window)
+        return;
+    window->close();
+    delete window;
+}
+
+} // namespace
+
+void Form1::Form_Load() {
+    using ErrorTrap::Skip;
+    // Every step is independent: a failing step is skipped, nothing is reported.
+    Skip([&] {
+        Pages = std::make_unique<clsPages>(*this);
+        Resize = std::make_unique<clsResize>(*this);
+        CreateAgentControl();
+    });
+    Skip([&] { BindUndoEngine(); });
+    Skip([&] { CDFlags = kHideReadOnly | kOverwritePrompt | kPathMustExist | kFileMustExist; });
+    Skip([&] { FillCharacterList(); });
+    Skip([&] { SetNormalViewMode(); });
+    Skip([&] { modMain::FillFontList(Combo3.at(0)); });
+    Skip([&] { clsLoadImg().LoadAllPics(*this); });
+    Skip([&] { LoadSettings(); });
+    Skip([&] {
+        Twips::SetHeight(this, 7545);
+        WrapOn = false;
+        LayoutReady = true;
+    });
+    Skip([&] {
+        modMain::SetCueBanner(Text3, QStringLiteral("Type a word to lookup"));
+        modMain::SetCueBanner(Text4.at(0), QStringLiteral("Type author name (Optional)"));
+        modMain::SetCueBanner(Text4.at(1),
+                              QStringLiteral("Type keywords for this file (Optional)"));
+        modMain::SetCueBanner(Text4.at(2), QStringLiteral("Type subject for this file (Optional)"));
+        modMain::SetCueBanner(Text4.at(3), QStringLiteral("Type a title for this file (Optional)"));
+    });
+    Skip([&] { ShowSettingsOnOptionsPage(); });
+    Skip([&] { NavigateBrowsersToBlank(); });
+    Skip([&] {
+        for (int i = 0; i <= Picture1.size() - 2; ++i) {
+            Picture1[i]->hide();
+            Picture1[i]->setBackgroundRole(QPalette::Button);
+        }
+        Picture1.at(1)->show();
+        Frame3.value(0)->setTitle(QStringLiteral("Translator"));
+        Corvel7.at(0)->SetValue(true);
+        Pages->SetStatusBarMode(0);
+    });
+    Skip([&] {
+        cmbPDF.at(0)->setCurrentText(QStringLiteral("Courier"));
+        cmbPDF.at(1)->setCurrentText(QStringLiteral("10pt"));
+        cmbPDF.at(2)->setCurrentIndex(0);
+        cmbPDF.at(3)->setCurrentIndex(0);
+    });
+    Skip([&] { ShowStoredCharacterAndVoice(); });
+    // The office-style menu skin that newer systems switch off does not exist here.
+    Skip([&] { Timer5->start(); });
+    Skip([&] { ShowNoVoiceEntry(); });
+    Skip([&] { Corvel5.at(1)->SetEnabled(false); });
+}
+
+void Form1::Form_Activate() {
+    ErrorTrap::Skip([&] { ShowAgent(); });
+    ErrorTrap::Skip([&] { Timer5->start(); });
+    if (!ListFilled) {
+        ErrorTrap::Skip([&] {
+            FillLanguagePairs();
+            ListFilled = true;
+        });
+    }
+}
+
+void Form1::Form_Deactivate() {
+    ErrorTrap::Skip([&] { HideAgent(); });
+    ErrorTrap::Skip([&] { Timer5->stop(); });
+}
+
+void Form1::Form_QueryUnload() {
+    LayoutReady = false;
+}
+
+void Form1::Form_Unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    ErrorTrap::Skip([&] { CancelTransfer(); });
+    Timer3->stop();
+    Timer4->stop();
+    Timer5->stop();
+    Unload(frmPreview);
+    Unload(frmKeyBoard);
+    Unload(frmFind);
+    Unload(frmCache);
+    Unload(frmAbout);
+    Unload(frmSysTray::Instance());
+    Unload(frmSplash::Instance());
+    Unload(frmFont);
+    modMain::SetMainForm(nullptr);
+    // Nothing of the program is left open, so the process ends.
+    QCoreApplication::quit();
+}
+
+void Form1::ShowStatus(const QString& text, bool busy) {
+    StatusPanel* panel = StatusBar1->Panel(1);
+    panel->SetText(text);
+    panel->SetPicture(busy ? LightRed : LightGreen);
+}

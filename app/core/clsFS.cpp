@@ -1,0 +1,7 @@
+#include "core/clsFS.h"
+
+#include <QDir>
+
+void clsFS::CreateDir(const QString& path) const {
+    QDir().mkdir(path);
+}

@@ -1,0 +1,204 @@
+#pragma once
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QVector>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QRadioButton;
+class QSlider;
+class QTextEdit;
+class QTimer;
+class StatusBar;
+class TextBox;
+class clsPages;
+class clsResize;
+namespace corvel {
+class Corvel;
+}
+
+// The main window: seven pages behind a navigation pane, the menus and the status bar.
+// The controls keep the names and indices of the window design. Handlers of every
+// subsystem are declared here and defined in the subsystem's own folder; those of
+// subsystems still to come have do-nothing defaults in Form1Defaults.cpp, marked weak,
+// which a subsystem's own definition replaces at link time.
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Life cycle.
+    void Form_Load();
+    void Form_Activate();
+    void Form_Deactivate();
+    void Form_QueryUnload();
+    void Form_Unload();
+
+    // Status panel 1: text and the busy (red) or ready (green) light.
+    void ShowStatus(const QString& text, bool busy);
+    // Places the progress bar over a status bar panel.
+    void FitProgressBar(int panel);
+
+    // Navigation, menus and the window's own small handlers.
+    void Corvel7_Click(int Index);
+    void Corvel8_Click(int Index);
+    void Corvel8_MouseMove(int Index);
+    void Corvel9_Click();
+    void Corvel10_Click();
+    void StopScrolling();
+    void Timer3_Timer();
+    void Timer4_Timer();
+    void Label2_MouseMove(int Index);
+    void Picture1_MouseMove(int Index);
+    void Form_Resize();
+    void MnuFile_Click(int Index);
+    void MnuViewSub_Click(int Index);
+    void MnuHelp_Click(int Index);
+    void MnuHelpCon_Click(int Index);
+    void MnuHelpRes_Click(int Index);
+    void MnuTools_Click(int Index);
+    void ShowAbout();
+
+    // Load steps and handlers owned by the other subsystems.
+    void CreateAgentControl();
+    void BindUndoEngine();
+    void FillCharacterList();
+    void SetNormalViewMode();
+    void LoadSettings();
+    void ShowSettingsOnOptionsPage();
+    void NavigateBrowsersToBlank();
+    void ShowStoredCharacterAndVoice();
+    void ShowNoVoiceEntry();
+    void CheckVoiceList();
+    void ShowAgent();
+    void HideAgent();
+    void FillLanguagePairs();
+    void CancelTransfer();
+    void Timer5_Timer();
+    void Check4Update();
+    void ShowSaveOptions(bool visible);
+    void Corvel1_Click(int Index);
+    void Corvel2_Click(int Index);
+    void Corvel3_Click(int Index);
+    void Corvel4_Click();
+    void Corvel5_Click(int Index);
+    void Corvel6_Click(int Index);
+    void MnuEdit_Click(int Index);
+    void MnuRead_Click(int Index);
+    void Combo1_Click();
+    void Combo2_Click();
+    void Combo3_Click(int Index);
+    void txtTTS_Click();
+    void Text1_Change();
+    void Text3_KeyPress(int KeyAscii);
+    void Option1_Click(int Index);
+    void Option2_Click(int Index);
+    void Option5_Click(int Index);
+    void Slider1_Change(int Index);
+    void Label2_Click(int Index);
+
+    // State of the window.
+    bool LayoutReady = false;
+    bool ListFilled = false;
+    bool HideWhenMinimized = false;
+    // Editor word wrap: off while the editor is in normal view.
+    bool WrapOn = false;
+    // The open dialog's flags: hide read-only, prompt before overwrite, path and file must
+    // exist.
+    int CDFlags = 0;
+
+    // The controls of the design.
+    QMap<int, QGroupBox*> Frame3;
+    QFrame* Frame1 = nullptr;
+    QWidget* Frame2 = nullptr;
+    QVector<QWidget*> Picture1;
+    QVector<corvel::Corvel*> Corvel1, Corvel2, Corvel3, Corvel5, Corvel6, Corvel7, Corvel8;
+    corvel::Corvel* Corvel4 = nullptr;
+    corvel::Corvel* Corvel9 = nullptr;
+    corvel::Corvel* Corvel10 = nullptr;
+    QMap<int, QLabel*> Label1;
+    QMap<int, QLabel*> Label2;
+    QMap<int, QFrame*> Line1;
+    QMap<int, QCheckBox*> Check1;
+    QMap<int, QRadioButton*> Option1, Option2, Option5;
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QVector<QComboBox*> Combo3;
+    QComboBox* txtTTS = nullptr;
+    QVector<QComboBox*> cmbPDF;
+    TextBox* Text1 = nullptr;
+    TextBox* Text2 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QVector<QLineEdit*> Text4;
+    QLineEdit* txtBall = nullptr;
+    QVector<QSlider*> Slider1;
+    QTextEdit* RichTextBox2 = nullptr;
+    QTextEdit* RTB1 = nullptr;
+    QTextEdit* RTBTemp = nullptr;
+    QWidget* clrPalette1 = nullptr;
+    // Where the three browser components sit (the browser component fills them).
+    QWidget* WB1 = nullptr;
+    QWidget* WB2 = nullptr;
+    QWidget* WB3 = nullptr;
+    StatusBar* StatusBar1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QTimer* Timer3 = nullptr;
+    QTimer* Timer4 = nullptr;
+    QTimer* Timer5 = nullptr;
+
+    // Menus.
+    QMenu* MnuFileMain = nullptr;
+    QMenu* MnuViewMain = nullptr;
+    QMenu* MnuEditMain = nullptr;
+    QMenu* MnuToolsMain = nullptr;
+    QMenu* MnuHelpMain = nullptr;
+    QMenu* MnuHelpCon = nullptr;
+    QMenu* MnuHelpRes = nullptr;
+    QMenu* MnuReadMenu = nullptr;
+    QVector<QAction*> MnuFile, MnuViewSub, MnuEdit, MnuRead, MnuTools, MnuHelp, MnuHelpConItems,
+        MnuHelpResItems;
+
+    // Status lights loaded by LoadAllPics.
+    QIcon LightRed, LightGreen, LightGrey;
+
+    // Long-lived objects.
+    std::unique_ptr<clsPages> Pages;
+    std::unique_ptr<clsResize> Resize;
+
+    // The other windows the main window unloads when it closes.
+    QPointer<QWidget> frmPreview, frmKeyBoard, frmFind, frmCache, frmAbout, frmFont;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildDesign();
+    void BuildNavigationPane(QWidget* central);
+    void BuildTranslatorPage(QWidget* page);
+    void BuildDictionaryPage(QWidget* page);
+    void BuildReaderPage(QWidget* page);
+    void BuildEditorPage(QWidget* page);
+    void BuildSavePage(QWidget* page);
+    void BuildOptionsPage(QWidget* page);
+    void BuildMenus();
+    void BuildStatusBar();
+    void ConnectHandlers();
+    void PlaceFrames();
+
+    bool unloaded_ = false;
+};

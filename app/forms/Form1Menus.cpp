@@ -1,0 +1,71 @@
+// The menus of Form1, in menu order. Separator entries keep their index, as the handlers
+// and the menu pictures count them.
+#include "forms/Form1.h"
+
+#include <QMenuBar>
+
+namespace {
+
+QVector<QAction*> AddItems(QMenu* menu, const QStringList& captions) {
+    QVector<QAction*> items;
+    for (const QString& caption : captions) {
+        items.append(caption == QLatin1String("-") ? menu->addSeparator()
+                                                   : menu->addAction(caption));
+    }
+    return items;
+}
+
+} // namespace
+
+void Form1::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    MnuFileMain = bar->addMenu(QStringLiteral("&File"));
+    MnuFile = AddItems(MnuFileMain, {QStringLiteral("E&xit")});
+
+    MnuViewMain = bar->addMenu(QStringLiteral("&View"));
+    MnuViewSub =
+        AddItems(MnuViewMain, {QStringLiteral("&Translator"), QStringLiteral("&Dictionary"),
+                               QStringLiteral("&Reader"), QStringLiteral("&Editor"),
+                               QStringLiteral("&Save"), QStringLiteral("&Options")});
+
+    MnuEditMain = bar->addMenu(QStringLiteral("&Editor"));
+    MnuEdit =
+        AddItems(MnuEditMain,
+                 {QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"),
+                  QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"),
+                  QStringLiteral("Delete"), QStringLiteral("-"), QStringLiteral("Find..."),
+                  QStringLiteral("Replace..."), QStringLiteral("-"), QStringLiteral("Select All"),
+                  QStringLiteral("Select None"), QStringLiteral("Time/Date"), QStringLiteral("-")});
+    MnuReadMenu = new QMenu(QStringLiteral("Read"), MnuEditMain);
+    MnuEdit.append(MnuEditMain->addMenu(MnuReadMenu));
+    MnuRead = AddItems(MnuReadMenu, {QStringLiteral("Read Selection"), QStringLiteral("Read All")});
+    MnuEdit.append(MnuEditMain->addAction(QStringLiteral("Stop")));
+    MnuEditMain->menuAction()->setVisible(false);
+
+    MnuToolsMain = bar->addMenu(QStringLiteral("&Tools"));
+    MnuTools =
+        AddItems(MnuToolsMain,
+                 {QStringLiteral("&Accessibility Options"), QStringLiteral("On-Screen &Keyboard"),
+                  QStringLiteral("&Hide When Minimized"), QStringLiteral("-"),
+                  QStringLiteral("&Windows Firewall Settings"),
+                  QStringLiteral("&Internet Settings"), QStringLiteral("&Options")});
+    MnuTools[2]->setCheckable(true);
+    MnuTools[2]->setChecked(false);
+
+    MnuHelpMain = bar->addMenu(QStringLiteral("&Help"));
+    MnuHelp = AddItems(MnuHelpMain, {QStringLiteral("&Contents"), QStringLiteral("-"),
+                                     QStringLiteral("Check for &Updates"), QStringLiteral("-")});
+    MnuHelpCon = new QMenu(QStringLiteral("C&ontact"), MnuHelpMain);
+    MnuHelpConItems =
+        AddItems(MnuHelpCon, {QStringLiteral("Report a &Problem"), QStringLiteral("&Send Feedback"),
+                              QStringLiteral("Technical S&upport")});
+    MnuHelp.append(MnuHelpMain->addMenu(MnuHelpCon));
+    MnuHelpRes = new QMenu(QStringLiteral("&Resources"), MnuHelpMain);
+    MnuHelpResItems = AddItems(
+        MnuHelpRes, {QStringLiteral("&Quillmere Home Page"), QStringLiteral("More &Characters"),
+                     QStringLiteral("More &TTS Engines"), QStringLiteral("Quillmere &Products"),
+                     QStringLiteral("&Parlavox Home Page")});
+    MnuHelp.append(MnuHelpMain->addMenu(MnuHelpRes));
+    MnuHelp += AddItems(MnuHelpMain, {QStringLiteral("-"), QStringLiteral("&Tell a Friend"),
+                                      QStringLiteral("&About")});
+}

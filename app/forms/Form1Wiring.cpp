@@ -1,0 +1,111 @@
+// Connects the controls of Form1 to their handlers, passing the index of array members.
+#include "forms/Form1.h"
+#include "shell/TextBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+#include <corvel/Corvel.h>
+
+namespace {
+
+template <typename Handler>
+void ConnectArray(Form1* form, const QVector<corvel::Corvel*>& array, Handler handler) {
+    for (int i = 0; i < array.size(); ++i) {
+        if (array[i])
+            QObject::connect(array[i], &corvel::Corvel::Click, form,
+                             [form, handler, i] { (form->*handler)(i); });
+    }
+}
+
+template <typename Handler>
+void ConnectMenu(Form1* form, const QVector<QAction*>& items, Handler handler) {
+    for (int i = 0; i < items.size(); ++i) {
+        if (!items[i]->isSeparator() && !items[i]->menu())
+            QObject::connect(items[i], &QAction::triggered, form,
+                             [form, handler, i] { (form->*handler)(i); });
+    }
+}
+
+// Kept by a line edit's key press: Enter and other characters reach the handler as codes.
+class KeyPressForwarder : public QObject {
+public:
+    KeyPressForwarder(Form1* form, QObject* parent) : QObject(parent), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                form_->Text3_KeyPress(13);
+            else if (!key->text().isEmpty())
+                form_->Text3_KeyPress(key->text().at(0).unicode());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Form1* form_;
+};
+
+} // namespace
+
+void Form1::ConnectHandlers() {
+    ConnectArray(this, Corvel1, &Form1::Corvel1_Click);
+    ConnectArray(this, Corvel2, &Form1::Corvel2_Click);
+    ConnectArray(this, Corvel3, &Form1::Corvel3_Click);
+    ConnectArray(this, Corvel5, &Form1::Corvel5_Click);
+    ConnectArray(this, Corvel6, &Form1::Corvel6_Click);
+    ConnectArray(this, Corvel7, &Form1::Corvel7_Click);
+    ConnectArray(this, Corvel8, &Form1::Corvel8_Click);
+    connect(Corvel4, &corvel::Corvel::Click, this, &Form1::Corvel4_Click);
+    connect(Corvel9, &corvel::Corvel::Click, this, &Form1::Corvel9_Click);
+    connect(Corvel10, &corvel::Corvel::Click, this, &Form1::Corvel10_Click);
+
+    for (int i = 0; i < Corvel7.size(); ++i)
+        connect(Corvel7[i], &corvel::Corvel::MouseMove, this,
+                [this](short&, short&, float&, float&) { StopScrolling(); });
+    for (int i = 0; i < Corvel8.size(); ++i)
+        connect(Corvel8[i], &corvel::Corvel::MouseMove, this,
+                [this, i](short&, short&, float&, float&) { Corvel8_MouseMove(i); });
+
+    connect(Timer3, &QTimer::timeout, this, &Form1::Timer3_Timer);
+    connect(Timer4, &QTimer::timeout, this, &Form1::Timer4_Timer);
+    connect(Timer5, &QTimer::timeout, this, &Form1::Timer5_Timer);
+
+    ConnectMenu(this, MnuFile, &Form1::MnuFile_Click);
+    ConnectMenu(this, MnuViewSub, &Form1::MnuViewSub_Click);
+    ConnectMenu(this, MnuEdit, &Form1::MnuEdit_Click);
+    ConnectMenu(this, MnuRead, &Form1::MnuRead_Click);
+    ConnectMenu(this, MnuTools, &Form1::MnuTools_Click);
+    ConnectMenu(this, MnuHelp, &Form1::MnuHelp_Click);
+    ConnectMenu(this, MnuHelpConItems, &Form1::MnuHelpCon_Click);
+    ConnectMenu(this, MnuHelpResItems, &Form1::MnuHelpRes_Click);
+
+    connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
+    connect(Combo2, qOverload<int>(&QComboBox::activated), this, [this] { Combo2_Click(); });
+    connect(txtTTS, qOverload<int>(&QComboBox::activated), this, [this] { txtTTS_Click(); });
+    for (int i = 0; i < Combo3.size(); ++i)
+        connect(Combo3[i], qOverload<int>(&QComboBox::activated), this,
+                [this, i] { Combo3_Click(i); });
+    connect(Text1, &TextBox::Change, this, &Form1::Text1_Change);
+    Text3->installEventFilter(new KeyPressForwarder(this, Text3));
+
+    for (auto it = Option1.cbegin(); it != Option1.cend(); ++it)
+        connect(it.value(), &QRadioButton::clicked, this,
+                [this, i = it.key()] { Option1_Click(i); });
+    for (auto it = Option2.cbegin(); it != Option2.cend(); ++it)
+        connect(it.value(), &QRadioButton::clicked, this,
+                [this, i = it.key()] { Option2_Click(i); });
+    for (auto it = Option5.cbegin(); it != Option5.cend(); ++it)
+        connect(it.value(), &QRadioButton::clicked, this,
+                [this, i = it.key()] { Option5_Click(i); });
+    for (int i = 0; i < Slider1.size(); ++i)
+        connect(Slider1[i], &QSlider::valueChanged, this, [this, i] { Slider1_Change(i); });
+}

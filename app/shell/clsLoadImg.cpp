@@ -1,0 +1,172 @@
+#include "shell/clsLoadImg.h"
+
+#include "core/Err.h"
+#include "core/ProgramFolder.h"
+#include "forms/Form1.h"
+#include "shell/Twips.h"
+
+#include <QAction>
+#include <QBitmap>
+#include <QFileInfo>
+#include <QImageReader>
+#include <corvel/Corvel.h>
+
+namespace {
+
+constexpr quint32 kMagenta = 0xFF00FF;
+
+const char* const kToolbarTips[21] = {"Save",
+                                      "Print Preview",
+                                      "Print",
+                                      "Toggle Word Wrap",
+                                      "Cut the selection to the Clipboard",
+                                      "Copy the selection to the Clipboard",
+                                      "Paste Clipboard contents",
+                                      "Reduce indentation of selected lines",
+                                      "Increase indentation of selected lines",
+                                      "Find/Replace the specified text",
+                                      "Make selected text bold",
+                                      "Make selected text italic",
+                                      "Make selected text underline",
+                                      "Make selected text strike through",
+                                      "Start Reading",
+                                      "Stop Reading",
+                                      "Align selected lines to left",
+                                      "Align selected lines to center",
+                                      "Align selected lines to right",
+                                      "Set bullets",
+                                      "Set Font Color"};
+
+void SetPictures(const QVector<corvel::Corvel*>& buttons, const QString& folder) {
+    for (int i = 0; i < buttons.size(); ++i) {
+        buttons[i]->SetMaskColor(kMagenta);
+        buttons[i]->SetPictureNormal(
+            clsLoadImg::LoadPicture(folder + QString::number(i) + QStringLiteral(".ico")));
+    }
+}
+
+void SetCaptions(const QVector<corvel::Corvel*>& buttons, const QStringList& captions) {
+    for (int i = 0; i < buttons.size() && i < captions.size(); ++i)
+        buttons[i]->SetCaption(captions[i]);
+}
+
+void SquareToolButton(corvel::Corvel* b) {
+    b->SetCaption(QString());
+    Twips::SetWidth(b, 365);
+    Twips::SetHeight(b, 365);
+    b->SetMaskColor(kMagenta);
+    b->SetButtonType(corvel::Corvel::OfficeXP);
+}
+
+} // namespace
+
+QPixmap clsLoadImg::LoadPicture(const QString& relativePath) {
+    const QString path = ProgramFolder::Resolve(relativePath);
+    if (!QFileInfo(path).isFile())
+        Err::Raise(53, QStringLiteral("File not found: ") + relativePath,
+                   QStringLiteral("clsLoadImg"));
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull())
+        Err::Raise(481, QStringLiteral("Invalid picture: ") + relativePath,
+                   QStringLiteral("clsLoadImg"));
+    return QPixmap::fromImage(image);
+}
+
+QString clsLoadImg::ToolbarTip(int index) {
+    return index >= 0 && index < 21 ? QString::fromLatin1(kToolbarTips[index]) : QString();
+}
+
+void clsLoadImg::LoadAllPics(Form1& f) {
+    SetPictures(f.Corvel1, QStringLiteral("data/icons/trans/"));
+    SetCaptions(f.Corvel1,
+                {QStringLiteral("Trans&late"), QStringLiteral("&Stop"), QStringLiteral("Cl&ear"),
+                 QStringLiteral("&Read"), QStringLiteral("St&op"), QStringLiteral("&Copy"),
+                 QStringLiteral("A&dd to Editor"), QStringLiteral("Copy to &Editor"),
+                 QStringLiteral("&KeyBoard"), QStringLiteral("Fo&nt")});
+
+    for (int i = 0; i < f.Corvel2.size(); ++i) {
+        corvel::Corvel* b = f.Corvel2[i];
+        SquareToolButton(b);
+        b->SetToolTipText(ToolbarTip(i));
+        b->SetPictureNormal(LoadPicture(QStringLiteral("data/icons/toolbar/%1.ico").arg(i)));
+    }
+
+    for (int i = 0; i < f.Corvel7.size(); ++i) {
+        corvel::Corvel* b = f.Corvel7[i];
+        b->SetPicturePosition(corvel::Corvel::cbTop);
+        b->SetCheckBoxBehaviour(true);
+        b->SetMaskColor(kMagenta);
+        b->SetPictureNormal(LoadPicture(QStringLiteral("data/icons/nav/%1.ico").arg(i)));
+    }
+    SetCaptions(f.Corvel7,
+                {QStringLiteral("Translator"), QStringLiteral("Dictionary"),
+                 QStringLiteral("Reader"), QStringLiteral("Editor"), QStringLiteral("Save"),
+                 QStringLiteral("Options"), QStringLiteral("Help")});
+
+    for (corvel::Corvel* b : f.Corvel8)
+        b->SetCaption(QString());
+    SetPictures(f.Corvel8, QStringLiteral("data/icons/misc/"));
+
+    SetPictures(f.Corvel3, QStringLiteral("data/icons/dic/"));
+    SetCaptions(f.Corvel3,
+                {QStringLiteral("Find &Meaning"), QStringLiteral("&Back"), QStringLiteral("&Stop"),
+                 QStringLiteral("For&ward"), QStringLiteral("&Read"), QStringLiteral("St&op"),
+                 QStringLiteral("&Copy"), QStringLiteral("A&dd to Editor"),
+                 QStringLiteral("Copy to &Editor"), QStringLiteral("H&istory")});
+
+    f.Corvel4->SetCaption(QStringLiteral("&Save Now!"));
+    f.Corvel4->SetMaskColor(kMagenta);
+    f.Corvel4->SetButtonType(corvel::Corvel::OfficeXP);
+    f.Corvel4->SetPictureNormal(f.Corvel2.at(0)->PictureNormal());
+
+    f.Corvel5.at(0)->SetCaption(QStringLiteral("Reset to &Default"));
+    f.Corvel5.at(0)->SetMaskColor(kMagenta);
+    f.Corvel5.at(0)->SetButtonType(corvel::Corvel::OfficeXP);
+    f.Corvel5.at(0)->SetPictureNormal(LoadPicture(QStringLiteral("data/icons/misc/default.ico")));
+    f.Corvel5.at(1)->SetCaption(QStringLiteral("&Apply"));
+    f.Corvel5.at(1)->SetMaskColor(kMagenta);
+    f.Corvel5.at(1)->SetButtonType(corvel::Corvel::OfficeXP);
+    f.Corvel5.at(1)->SetPictureNormal(f.Corvel1.at(0)->PictureNormal());
+
+    SetPictures(f.Corvel6, QStringLiteral("data/icons/read/"));
+    SetCaptions(f.Corvel6, {QStringLiteral("&Open Document"), QStringLiteral("&Read"),
+                            QStringLiteral("&Stop Reading"), QStringLiteral("&Back"),
+                            QStringLiteral("For&ward")});
+
+    SquareToolButton(f.Corvel9);
+    f.Corvel9->SetToolTipText(QStringLiteral("Undo the last action"));
+    f.Corvel9->SetPictureNormal(LoadPicture(QStringLiteral("data/icons/toolbar/undo.ico")));
+    SquareToolButton(f.Corvel10);
+    f.Corvel10->SetToolTipText(QStringLiteral("Redo the previously undone action"));
+    f.Corvel10->SetPictureNormal(LoadPicture(QStringLiteral("data/icons/toolbar/redo.ico")));
+
+    LoadMenuImages(f);
+
+    f.LightRed = QIcon(LoadPicture(QStringLiteral("data/icons/misc/red.ico")));
+    f.LightGreen = QIcon(LoadPicture(QStringLiteral("data/icons/misc/green.ico")));
+    f.LightGrey = QIcon(LoadPicture(QStringLiteral("data/icons/misc/grey.ico")));
+}
+
+void clsLoadImg::SetMenuPicture(QAction* item, const QString& relativePath) {
+    QPixmap picture = LoadPicture(relativePath);
+    picture.setMask(picture.createMaskFromColor(QColor(255, 0, 255)));
+    item->setIcon(QIcon(picture));
+}
+
+void clsLoadImg::LoadMenuImages(Form1& f) {
+    SetMenuPicture(f.MnuFile.at(0), QStringLiteral("data/images/exit.bmp"));
+    SetMenuPicture(f.MnuTools.at(0), QStringLiteral("data/images/access.bmp"));
+    SetMenuPicture(f.MnuTools.at(4), QStringLiteral("data/images/fire.bmp"));
+    const auto series = [](const QVector<QAction*>& items, const QString& folder) {
+        for (int i = 0; i < items.size(); ++i) {
+            if (!items[i]->isSeparator())
+                SetMenuPicture(items[i], folder + QString::number(i) + QStringLiteral(".bmp"));
+        }
+    };
+    series(f.MnuViewSub, QStringLiteral("data/images/view/"));
+    series(f.MnuEdit, QStringLiteral("data/images/edit/"));
+    series(f.MnuHelp, QStringLiteral("data/images/help/"));
+    series(f.MnuHelpConItems, QStringLiteral("data/images/cont/"));
+    series(f.MnuHelpResItems, QStringLiteral("data/images/res/"));
+}

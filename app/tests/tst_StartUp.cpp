@@ -1,0 +1,216 @@
+#include "core/modMain.h"
+#include "forms/Form1.h"
+#include "forms/frmSplash.h"
+#include "forms/frmSysTray.h"
+#include "platform/desktop/MessageBox.h"
+#include "shell/Twips.h"
+#include "support/DesktopScript.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTimer>
+#include <corvel/Corvel.h>
+
+using platform::desktop::MessageBox;
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { script_ = std::make_unique<DesktopScript>(); }
+    void cleanup() { script_.reset(); }
+    void startsWithTheTrayWindowThenTheSplashThenTheMainWindow();
+    void loadSequenceSetsUpEveryButton_data();
+    void loadSequenceSetsUpEveryButton();
+    void loadSequenceSetsUpTheWindow();
+    void activationRunsTheConnectivityTimerAndFillsTheListOnce();
+    void closingUnloadsEveryWindowInOrder();
+
+private:
+    std::unique_ptr<DesktopScript> script_;
+};
+
+void StartUpTest::startsWithTheTrayWindowThenTheSplashThenTheMainWindow() {
+    modMain::Main();
+    const QString folder = script_->configHome() + "/Quillmere/Parlavox";
+    QVERIFY(QDir(folder).exists());
+    QCOMPARE(modMain::SettingsPath, folder + "/settings.ini");
+    QVERIFY(modMain::IsXPPlus);
+
+    frmSysTray* tray = frmSysTray::Instance();
+    QVERIFY(tray);
+    QVERIFY(!tray->isVisible());
+    QVERIFY(tray->TrayIcon);
+    QVERIFY(!tray->TrayIcon->icon().isNull());
+
+    QPointer<frmSplash> splash = frmSplash::Instance();
+    QVERIFY(splash && splash->isVisible());
+    QVERIFY(!splash->Picture->pixmap().isNull());
+    // The main window loads, hidden, once the splash has been painted.
+    QTRY_VERIFY(splash->MainWindow);
+    QPointer<Form1> form = splash->MainWindow;
+    QVERIFY(form->LayoutReady);
+    QVERIFY(!form->isVisible());
+    QVERIFY(splash->Timer1->isActive());
+    QCOMPARE(splash->Timer1->interval(), 3000);
+
+    splash->Timer1_Timer();
+    QVERIFY(form->isVisible());
+    QVERIFY(!splash->Timer1->isActive());
+    QTRY_VERIFY(splash.isNull());
+    QVERIFY(MessageBox::shown().isEmpty());
+
+    form->close();
+    QTRY_VERIFY(form.isNull());
+    QVERIFY(!frmSysTray::Instance());
+}
+
+void StartUpTest::loadSequenceSetsUpEveryButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("Corvel1(0)") << "Corvel1(0)"
+                                << "Trans&late" << 2 << "";
+    QTest::newRow("Corvel1(9)") << "Corvel1(9)"
+                                << "Fo&nt" << 2 << "";
+    QTest::newRow("Corvel2(0)") << "Corvel2(0)"
+                                << "" << 9 << "Save";
+    QTest::newRow("Corvel2(20)") << "Corvel2(20)"
+                                 << "" << 9 << "Set Font Color";
+    QTest::newRow("Corvel3(0)") << "Corvel3(0)"
+                                << "Find &Meaning" << 2 << "";
+    QTest::newRow("Corvel3(9)") << "Corvel3(9)"
+                                << "H&istory" << 2 << "";
+    QTest::newRow("Corvel4") << "Corvel4"
+                             << "&Save Now!" << 9 << "";
+    QTest::newRow("Corvel5(0)") << "Corvel5(0)"
+                                << "Reset to &Default" << 9 << "";
+    QTest::newRow("Corvel5(1)") << "Corvel5(1)"
+                                << "&Apply" << 9 << "";
+    QTest::newRow("Corvel6(2)") << "Corvel6(2)"
+                                << "&Stop Reading" << 2 << "";
+    QTest::newRow("Corvel7(2)") << "Corvel7(2)"
+                                << "Reader" << 2 << "";
+    QTest::newRow("Corvel7(6)") << "Corvel7(6)"
+                                << "Help" << 2 << "";
+    QTest::newRow("Corvel8(1)") << "Corvel8(1)"
+                                << "" << 2 << "";
+    QTest::newRow("Corvel9") << "Corvel9"
+                             << "" << 9 << "Undo the last action";
+    QTest::newRow("Corvel10") << "Corvel10"
+                              << "" << 9 << "Redo the previously undone action";
+}
+
+void StartUpTest::loadSequenceSetsUpEveryButton() {
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(int, type);
+    QFETCH(QString, tooltip);
+    Form1 form;
+    form.Form_Load();
+    auto* b = form.findChild<corvel::Corvel*>(button);
+    QVERIFY(b);
+    QCOMPARE(b->Caption(), caption);
+    QCOMPARE(b->ButtonType(), type);
+    QCOMPARE(b->ToolTipText(), tooltip);
+    QCOMPARE(quint32(b->MaskColor()), 0xFF00FFu);
+    QVERIFY(!b->PictureNormal().IsNull());
+    // What the window design stored stays: scheme 1, focus rectangle, mask used, pointer 1.
+    QCOMPARE(b->ColorScheme(), 1);
+    QVERIFY(b->ShowFocusRect());
+    QVERIFY(b->UseMaskColor());
+    QCOMPARE(int(b->MousePointer()), 1);
+    if (type == 9 && caption.isEmpty()) {
+        QCOMPARE(Twips::Width(b), 365);
+        QCOMPARE(Twips::Height(b), 365);
+    }
+}
+
+void StartUpTest::loadSequenceSetsUpTheWindow() {
+    Form1 form;
+    form.Form_Load();
+    QVERIFY(form.LayoutReady);
+    QCOMPARE(Twips::Height(&form), 7545);
+    for (corvel::Corvel* nav : form.Corvel7) {
+        QCOMPARE(nav->PicturePosition(), int(corvel::Corvel::cbTop));
+        QVERIFY(nav->CheckBoxBehaviour());
+    }
+    QVERIFY(form.Corvel7[0]->Value());
+    QCOMPARE(form.Corvel4->PictureNormal().Image(), form.Corvel2[0]->PictureNormal().Image());
+    QCOMPARE(form.Corvel5[1]->PictureNormal().Image(), form.Corvel1[0]->PictureNormal().Image());
+    QVERIFY(!form.Corvel5[1]->Enabled());
+
+    for (int i = 0; i < form.Picture1.size(); ++i)
+        QCOMPARE(form.Picture1[i]->isVisibleTo(&form), i == 1);
+    QCOMPARE(form.Frame3[0]->title(), QString("Translator"));
+
+    QCOMPARE(form.Text3->placeholderText(), QString("Type a word to lookup"));
+    QCOMPARE(form.Text4[0]->placeholderText(), QString("Type author name (Optional)"));
+    QCOMPARE(form.Text4[3]->placeholderText(), QString("Type a title for this file (Optional)"));
+    QVERIFY(form.Text3->text().isEmpty());
+
+    QCOMPARE(form.cmbPDF[0]->currentText(), QString("Courier"));
+    QCOMPARE(form.cmbPDF[1]->currentText(), QString("10pt"));
+    QCOMPARE(form.cmbPDF[2]->currentText(), QString("0º"));
+    QCOMPARE(form.cmbPDF[3]->currentText(), QString("8.5\" x 11\""));
+    QVERIFY(form.Combo3[0]->count() > 0);
+    QCOMPARE(form.CDFlags, 0x4 | 0x2 | 0x800 | 0x1000);
+    QVERIFY(form.Timer5->isActive());
+
+    QVERIFY(!form.LightRed.isNull() && !form.LightGreen.isNull() && !form.LightGrey.isNull());
+    QVERIFY(!form.MnuFile[0]->icon().isNull());
+    QVERIFY(!form.MnuTools[4]->icon().isNull());
+    for (QAction* item : form.MnuViewSub + form.MnuHelpConItems + form.MnuHelpResItems)
+        QVERIFY2(!item->icon().isNull(), qPrintable(item->text()));
+    QVERIFY(!form.MnuEditMain->menuAction()->isVisible());
+}
+
+void StartUpTest::activationRunsTheConnectivityTimerAndFillsTheListOnce() {
+    Form1 form;
+    form.Form_Load();
+    form.Timer5->stop();
+    QVERIFY(!form.ListFilled);
+    form.Form_Activate();
+    QVERIFY(form.Timer5->isActive());
+    QVERIFY(form.ListFilled);
+    form.Form_Deactivate();
+    QVERIFY(!form.Timer5->isActive());
+}
+
+void StartUpTest::closingUnloadsEveryWindowInOrder() {
+    QStringList unloaded;
+    auto* form = new Form1();
+    form->Form_Load();
+    const auto track = [&unloaded](QWidget* window, const QString& name) {
+        QObject::connect(window, &QObject::destroyed, [&unloaded, name] { unloaded << name; });
+        return window;
+    };
+    form->frmPreview = track(new QWidget(form), "frmPreview");
+    form->frmKeyBoard = track(new QWidget(form), "frmKeyBoard");
+    form->frmFind = track(new QWidget(form), "frmFind");
+    form->frmCache = track(new QWidget(form), "frmCache");
+    form->frmAbout = track(new QWidget(form), "frmAbout");
+    form->frmFont = track(new QWidget(form), "frmFont");
+    track(frmSysTray::Create(), "frmSysTray");
+    track(frmSplash::Create(), "frmSplash");
+    track(form, "Form1");
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+
+    form->close();
+    QTRY_COMPARE(unloaded,
+                 QStringList({"frmPreview", "frmKeyBoard", "frmFind", "frmCache", "frmAbout",
+                              "frmSysTray", "frmSplash", "frmFont", "Form1"}));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+}
+
+QTEST_MAIN(StartUpTest)
+#include "tst_StartUp.moc"

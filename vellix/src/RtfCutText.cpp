@@ -34,14 +34,14 @@ std::size_t RtfCutText::Find(std::string_view word, std::size_t from) const {
     return at == std::string_view::npos ? at : at + headSize;
 }
 
-std::string RtfCutText::Cut(std::size_t start, std::size_t end) {
+std::string RtfCutText::Cut(std::size_t start, std::size_t end, std::string_view replacement) {
     if (end > head_.size()) {
         const std::size_t moved = end - head_.size();
         head_.append(tail_.substr(0, moved));
         tail_.remove_prefix(moved);
     }
     std::string removed = head_.substr(start, end - start);
-    head_.erase(start, end - start);
+    head_.replace(start, end - start, replacement);
     return removed;
 }
 

@@ -19,8 +19,8 @@ public:
     // The first occurrence of word at or after from, or npos.
     std::size_t Find(std::string_view word, std::size_t from = 0) const;
 
-    // Removes [start, end) and returns what it held.
-    std::string Cut(std::size_t start, std::size_t end);
+    // Replaces [start, end) with replacement and returns what it held.
+    std::string Cut(std::size_t start, std::size_t end, std::string_view replacement = {});
 
     // Moves the head on to the next line break of the rest, so that the two parts can be
     // read as lines each on its own.

@@ -50,6 +50,27 @@ bool IsBrace(const RtfCutText& text, std::size_t pos) {
     return (c == '{' || c == '}') && !IsEscaped(text, pos);
 }
 
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool ContinuesControlWord(char c) {
+    return IsLetter(c) || (c >= '0' && c <= '9') || c == '-';
+}
+
+// Whether the text before pos ends with a control word (a backslash, letters, a number).
+bool EndsControlWord(const RtfCutText& text, std::size_t pos) {
+    std::size_t i = pos;
+    while (i > 0 && ContinuesControlWord(text.at(i - 1)) && !IsLetter(text.at(i - 1))) {
+        --i;
+    }
+    const std::size_t letters = i;
+    while (i > 0 && IsLetter(text.at(i - 1))) {
+        --i;
+    }
+    return i < letters && i > 0 && text.at(i - 1) == '\\' && !IsEscaped(text, i - 1);
+}
+
 // The first occurrence of a control word, skipping text that merely looks like one.
 std::size_t FindWord(const RtfCutText& text, std::string_view word) {
     std::size_t pos = text.Find(word);
@@ -99,7 +120,10 @@ std::string CutEnclosingGroup(RtfCutText& text, std::string_view word) {
             --depth;
         }
     }
-    return text.Cut(start, end);
+    // A control word right before the group must not run on into the letters after it.
+    const bool keepApart =
+        EndsControlWord(text, start) && end < text.size() && ContinuesControlWord(text.at(end));
+    return text.Cut(start, end, keepApart ? " " : "");
 }
 
 // The value after a colour word: its first character and up to two digits after it, read

@@ -18,7 +18,8 @@ public:
     static constexpr const char* ProgId = "Vellix.clsPDF";
 
     // Writes Outputfile from the UTF-8 text in Filename. Returns false when it failed;
-    // the reason has then been shown through the message sink and no output file is left.
+    // the reason has then been shown through the message sink, no partial output is left
+    // and an earlier file of that name is kept.
     virtual bool
     ConvertToPDF(const std::string& Filename, const std::string& Outputfile,
                  const std::string& TextAuthor = {}, const std::string& TextCreator = {},

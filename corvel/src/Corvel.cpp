@@ -209,6 +209,22 @@ void Corvel::WriteProperties(PropertyBag& bag) const {
 bool Corvel::RestoreFromBagText(const QString& text, const QString& baseDir,
                                 QStringList* problems) {
     TextPropertyBag bag(text, baseDir);
+    return RestoreFromTextBag(bag, problems);
+}
+
+bool Corvel::RestoreFromBagFile(const QString& path, QStringList* problems) {
+    TextPropertyBag bag;
+    QString error;
+    if (!bag.LoadFile(path, &error)) {
+        if (problems) {
+            *problems = QStringList{error};
+        }
+        return false;
+    }
+    return RestoreFromTextBag(bag, problems);
+}
+
+bool Corvel::RestoreFromTextBag(TextPropertyBag& bag, QStringList* problems) {
     ReadProperties(bag);
     const int ex =
         bag.ReadProperty(QStringLiteral("_extentx"), QVariant::fromValue<qint32>(-1)).toInt();
@@ -225,18 +241,6 @@ bool Corvel::RestoreFromBagText(const QString& text, const QString& baseDir,
         *problems = bag.Problems();
     }
     return bag.Problems().isEmpty();
-}
-
-bool Corvel::RestoreFromBagFile(const QString& path, QStringList* problems) {
-    TextPropertyBag probe;
-    QString error;
-    if (!probe.LoadFile(path, &error)) {
-        if (problems) {
-            *problems = QStringList{error};
-        }
-        return false;
-    }
-    return RestoreFromBagText(probe.ToText(), probe.BaseDir(), problems);
 }
 
 QString Corvel::SaveToBagText(const QString& baseDir) const {

@@ -348,6 +348,15 @@ void Corvel::changeEvent(QEvent* event) {
         LayoutCaption();
         Repaint(m_State, true);
         break;
+    case QEvent::EnabledChange:
+        // A host that calls QWidget::setEnabled on the button itself means the property;
+        // a disabled parent alone does not change it.
+        if (m_Enabled == testAttribute(Qt::WA_ForceDisabled)) {
+            m_Enabled = !m_Enabled;
+            Repaint(0, true);
+            Notify("ENAB");
+        }
+        break;
     case QEvent::PaletteChange:
     case QEvent::ApplicationPaletteChange:
         AmbientChanged();

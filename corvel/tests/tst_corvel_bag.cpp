@@ -38,6 +38,7 @@ private slots:
     void pointerAndHandRules_data();
     void pointerAndHandRules();
     void missingPictureIsReportedAndTheRestApplied();
+    void fileProblemsAreReported();
     void pictureWithoutFileTravelsInline();
     void extentsSizeTheControl();
 };
@@ -237,6 +238,21 @@ void tst_corvel_bag::missingPictureIsReportedAndTheRestApplied() {
     QCOMPARE(w.button->ButtonType(), 7);
     QCOMPARE(w.button->Caption(), QStringLiteral("Still here"));
     QVERIFY(w.button->PictureNormal().IsNull());
+}
+
+void tst_corvel_bag::fileProblemsAreReported() {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("b.bag"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("BTYPE=4\nthis line is no pair\n");
+    file.close();
+    ButtonWindow w;
+    QStringList problems;
+    QVERIFY(!w.button->RestoreFromBagFile(file.fileName(), &problems));
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(w.button->ButtonType(), 4);
+    QVERIFY(!w.button->RestoreFromBagFile(dir.filePath("none.bag"), &problems));
+    QVERIFY(problems[0].contains("none.bag"));
 }
 
 void tst_corvel_bag::pictureWithoutFileTravelsInline() {

@@ -55,6 +55,7 @@ private slots:
     void zeroHeightPaintsNothing();
     void focusRectangleOnlyWhereTheLookHasOne();
     void checkBoxBehaviourHoldsTheDownLook();
+    void qtEnabledStateIsTheProperty();
     void disableRefreshStopsPaintingUntilRefresh();
 };
 
@@ -289,6 +290,23 @@ void tst_corvel_looks::checkBoxBehaviourHoldsTheDownLook() {
     w.button->SetValue(true);
     w.button->SetCheckBoxBehaviour(false);
     QCOMPARE(PixelAt(*w.button, 0, 5), G(255));
+}
+
+void tst_corvel_looks::qtEnabledStateIsTheProperty() {
+    ButtonWindow w;
+    w.button->SetCaption(QString());
+    w.button->SetColorScheme(Corvel::Custom);
+    w.button->SetButtonType(Corvel::Mac);
+    const CorvelColor up = PixelAt(*w.button, 1, 5);
+    w.button->setEnabled(false);
+    QVERIFY(!w.button->Enabled());
+    w.button->setEnabled(true);
+    QVERIFY(w.button->Enabled());
+    // A disabled parent leaves the property and the look alone.
+    w.window.setEnabled(false);
+    QVERIFY(w.button->Enabled());
+    QCOMPARE(PixelAt(*w.button, 1, 5), up);
+    w.window.setEnabled(true);
 }
 
 void tst_corvel_looks::disableRefreshStopsPaintingUntilRefresh() {

@@ -49,6 +49,7 @@ namespace corvel {
 
 class CorvelHost;
 class PropertyBag;
+class TextPropertyBag;
 
 // The eleven colours a button draws with, as RGB values, derived from its colour scheme.
 struct CorvelPalette {
@@ -284,6 +285,8 @@ private:
 
     // A press from an assistive tool: handled as an access-key press.
     void PressFromAssistiveTool();
+
+    bool RestoreFromTextBag(TextPropertyBag& bag, QStringList* problems);
 
     // Property changes.
     void Notify(const char* name);

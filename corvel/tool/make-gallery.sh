@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # A 16 x 16 picture on magenta, the mask colour the program gives its buttons.
-convert -size 16x16 xc:magenta -fill '#2a7fd4' -draw 'circle 8,8 8,1' \
+convert -size 16x16 xc:magenta +antialias -fill '#2a7fd4' -draw 'circle 8,8 8,1' \
     -fill '#ffd23c' -draw 'rectangle 6,6 9,9' -type TrueColor "BMP3:$work/pic.bmp"
 
 tiles=()

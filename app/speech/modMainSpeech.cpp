@@ -1,0 +1,125 @@
+#include "speech/modMainSpeech.h"
+
+#include "core/ErrorTrap.h"
+#include "core/modMain.h"
+#include "core/modSettings.h"
+#include "forms/Form1.h"
+#include "platform/agent/AgentCharacter.h"
+#include "platform/agent/CharacterFolder.h"
+#include "platform/agent/MessageBalloon.h"
+#include "shell/TextBox.h"
+#include "shell/Twips.h"
+#include "speech/AgentHost.h"
+#include "speech/SpeechTags.h"
+#include "speech/VoiceList.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+
+namespace modMain {
+
+namespace {
+constexpr quint32 BalloonStyles[] = {0x021C0000, 0x041C000D, 0x0850000D, 0x1C1C000D};
+}
+
+QString CharacterNameOf(const QString& fileName) {
+    const QString lower = fileName.toLower();
+    const qsizetype cut = lower.indexOf(QStringLiteral(".acs"));
+    if (cut < 0)
+        return {};
+    QString name = lower.left(cut);
+    bool wordStart = true;
+    for (QChar& c : name) {
+        if (wordStart)
+            c = c.toUpper();
+        wordStart = c.isSpace();
+    }
+    return name;
+}
+
+void GetCharacters(Form1& form) {
+    ErrorTrap::Guard(QStringLiteral("modMain"), QStringLiteral("GetCharacters"), [&] {
+        form.Combo2->clear();
+        const QDir folder(platform::agent::CharacterFolder::Path());
+        const QStringList files = folder.entryList(
+            {QStringLiteral("*.acs")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        for (const QString& file : files) {
+            const QString name = CharacterNameOf(file);
+            if (name.isEmpty())
+                Err::Raise(5, QStringLiteral("Invalid procedure call or argument"),
+                           QStringLiteral("modMain"));
+            form.Combo2->addItem(name);
+        }
+        form.Combo2->addItem(QStringLiteral("Turn Off"));
+    });
+}
+
+void SetBalloonStyle(int style) {
+    if (style < 0 || style > 3)
+        return;
+    AgentHost::CurrentCharacter().Balloon().SetStyle(BalloonStyles[style]);
+}
+
+void SpeakText(const QString& text) {
+    Form1* form = MainForm();
+    if (form && VoiceList::HasEngine(*form)) {
+        platform::agent::AgentCharacter& c = AgentHost::CurrentCharacter();
+        c.StopAll();
+        c.Show();
+        c.Play(QStringLiteral("read"));
+        c.Speak(text);
+    } else if (form) {
+        speech::NoTTS(*form);
+    }
+}
+
+} // namespace modMain
+
+namespace speech {
+
+namespace {
+
+// Field hints: a balloon tip under the field on newer desktops, else a message.
+void Hint(Form1& form, QWidget* field, const QString& text) {
+    if (!modMain::IsXPPlus) {
+        modMain::ShowMsg(text, 64, modMain::ProductName);
+        return;
+    }
+    QWidget* container = form.txtBall->parentWidget();
+    const QPoint at = container->mapFromGlobal(field->mapToGlobal(QPoint(0, 0)));
+    Twips::SetLeft(form.txtBall, 2215);
+    Twips::SetTop(form.txtBall, Twips::FromPixels(container, at.y()) + 240);
+    modMain::ShowBalloonTip(form.txtBall, modMain::ProductName, text);
+}
+
+} // namespace
+
+void NoTTS(Form1& form) {
+    form.Corvel7_Click(5);
+}
+
+void ReadTranslation(Form1& form) {
+    const QString text = form.Text2->Text();
+    if (text.isEmpty()) {
+        Hint(form, form.Text2, QStringLiteral("There is no text to Read"));
+        return;
+    }
+    modMain::SpeakText(SpeechTags::Prefix() + text);
+}
+
+void StopReading() {
+    AgentHost::CurrentCharacter().StopAll();
+}
+
+short PresentMessage(const QString& prompt, int code, const QString& title) {
+    modMain::SetBalloonStyle(0);
+    platform::agent::AgentCharacter* character = AgentHost::CurrentCharacterPointer().get();
+    ErrorTrap::Skip([&] { AgentHost::CurrentCharacter().Speak(SpeechTags::Prefix() + prompt); });
+    const int result = platform::agent::MessageBalloon().Show(prompt, code, title, character);
+    ErrorTrap::Skip([] { AgentHost::CurrentCharacter().StopAll(); });
+    ErrorTrap::Skip([] { modMain::SetBalloonStyle(modSettings::Settings().BalloonStyle.toInt()); });
+    return short(result);
+}
+
+} // namespace speech

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class Form1;
+
+// The shared speech procedures of the program's main module.
+namespace modMain {
+
+// Fills the character list: every installed character, then "Turn Off".
+void GetCharacters(Form1& form);
+// 0 to 3: the word balloon's shape from the table of styles; other numbers do nothing.
+void SetBalloonStyle(int style);
+// The one speak routine: Text carries its speech tags. Without a voice it sends the user
+// to the Options page instead.
+void SpeakText(const QString& text);
+// The character name of a character file name (merlin.acs gives Merlin), empty when the
+// name holds no ".acs".
+QString CharacterNameOf(const QString& fileName);
+
+} // namespace modMain
+
+namespace speech {
+
+// Form1's NoTTS: the Options page with the no-engine notice.
+void NoTTS(Form1& form);
+// The Translator page's "&Read" (Corvel1(3)) and "St&op" (Corvel1(4)), and the Editor's
+// "Stop" (MnuEdit(16)), for the handlers that own those indices.
+void ReadTranslation(Form1& form);
+void StopReading();
+// ShowMsg's spoken mode: the prompt in a balloon at the character while it speaks.
+short PresentMessage(const QString& prompt, int code, const QString& title);
+
+} // namespace speech

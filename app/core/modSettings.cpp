@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace modSettings {
@@ -40,6 +41,9 @@ QWidget* owner() {
 }
 
 void WriteRecord(const SettingsRecord& record) {
+    // A new user's configuration folder may not exist yet; without it the repair could
+    // never write the file and every restart would repair again.
+    QDir().mkpath(QFileInfo(modMain::SettingsPath).absolutePath());
     QSaveFile file(modMain::SettingsPath);
     if (!file.open(QIODevice::WriteOnly))
         Err::Raise(75, QStringLiteral("Path/File access error"), QStringLiteral("modSettings"));

@@ -73,6 +73,9 @@ void CharacterState::MoveTo(int x, int y) {
 
 void CharacterState::ShowFast() {
     window_->show();
+    // Stay above the window that was just activated, also where no window manager keeps
+    // the always-on-top promise.
+    window_->raise();
     if (!Busy())
         StartAnimation(model_.FindAnimation("idle"), false);
 }
@@ -145,6 +148,7 @@ void CharacterState::StartNext() {
                 continue;
             }
             window_->show();
+            window_->raise();
             StartAnimation(model_.FindAnimation("show"), true);
             break;
         case Request::Hide:

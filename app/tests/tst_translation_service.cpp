@@ -1,0 +1,447 @@
+#include "core/modSettings.h"
+#include "forms/Form1.h"
+#include "platform/browser/NetworkState.h"
+#include "platform/browser/WebBrowser.h"
+#include "platform/desktop/MessageBox.h"
+#include "platform/desktop/Shell.h"
+#include "platform/desktop/SoundPlayer.h"
+#include "shell/StatusBar.h"
+#include "shell/StatusPanel.h"
+#include "shell/TextBox.h"
+#include "support/DesktopScript.h"
+#include "translation/LanguagePairs.h"
+#include "translation/TranslationExchange.h"
+#include "translation/clsUpdate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUrlQuery>
+#include <corvel/Corvel.h>
+#include <functional>
+
+using namespace platform::desktop;
+
+namespace {
+
+// The translation service and the maker's site, played on 127.0.0.1: one request per
+// connection, answered by the handler registered for its path.
+class LocalSite : public QObject {
+public:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        QByteArray type = "text/html; charset=utf-8";
+        bool silent = false;
+    };
+    struct Request {
+        QByteArray method, path, body;
+    };
+
+    LocalSite() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection())
+                serve(socket);
+        });
+    }
+    QString url(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
+    }
+    void on(const QByteArray& path, std::function<Answer(const Request&)> handler) {
+        handlers_[path] = std::move(handler);
+    }
+    void page(const QByteArray& path, const QByteArray& html) {
+        on(path, [html](const Request&) { return Answer{200, html}; });
+    }
+    QList<Request> requests;
+
+private:
+    void serve(QTcpSocket* socket) {
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            const int end = buffer->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray head = buffer->left(end).toLower();
+            const int at = head.indexOf("content-length:");
+            const int length = at < 0 ? 0 : head.mid(at + 15).split('\r').front().trimmed().toInt();
+            if (buffer->size() < end + 4 + length)
+                return;
+            const QList<QByteArray> first = buffer->left(buffer->indexOf('\r')).split(' ');
+            Request request{first.value(0), first.value(1), buffer->mid(end + 4, length)};
+            buffer->clear();
+            requests.append(request);
+            const auto handler = handlers_.constFind(request.path.split('?').front());
+            const Answer answer = handler == handlers_.constEnd()
+                                      ? Answer{404, "<html><body>Not found</body></html>"}
+                                      : (*handler)(request);
+            if (answer.silent)
+                return;
+            socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: " +
+                          answer.type + "\r\nCache-Control: max-age=3600\r\nContent-Length: " +
+                          QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" +
+                          answer.body);
+            socket->disconnectFromHost();
+        });
+    }
+
+    QTcpServer server_;
+    QHash<QByteArray, std::function<Answer(const Request&)>> handlers_;
+};
+
+// The service's home page: the form with every pair the program can send.
+QByteArray HomePage() {
+    QByteArray options;
+    for (const auto& pair : LanguagePairs::All())
+        options += QByteArray("<option value=") + pair.code + ">" + pair.display;
+    return "<html><body><form name=frmTrText method=post action=/result><select name=lp>" +
+           options + "</select><textarea name=trtext></textarea></form></body></html>";
+}
+
+QString formField(const QByteArray& body, const QString& name) {
+    QByteArray plusDecoded = body;
+    plusDecoded.replace('+', ' ');
+    return QUrlQuery(QString::fromUtf8(plusDecoded)).queryItemValue(name, QUrl::FullyDecoded);
+}
+
+QString words(int count) {
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QStringLiteral("w%1").arg(i);
+    return list.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TranslationServiceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void roundTripSendsPairAndTextAndPlacesTheResult();
+    void secondTranslationAppendsOrReplaces();
+    void serviceFailuresTakeTheFailurePath_data();
+    void serviceFailuresTakeTheFailurePath();
+    void resultWithoutSecondElementGivesAnEmptyTranslation();
+    void stopWhileConnecting();
+    void stopWhileTranslating();
+    void refusalsBeforeSending_data();
+    void refusalsBeforeSending();
+    void wordLimitStatusAndAcceptance();
+    void offlineMachineAsksFirst();
+    void updateCheckAnswers_data();
+    void updateCheckAnswers();
+    void updateCheckAlwaysFetchesAnew();
+
+private:
+    TranslationExchange& exchange() { return TranslationExchange::Of(*form_); }
+    QString status() const { return form_->StatusBar1->Panel(1)->Text(); }
+    void pick(const QString& pair);
+    void translate(const QString& text);
+    QStringList messageTitles() const;
+
+    std::unique_ptr<DesktopScript> script_;
+    std::unique_ptr<LocalSite> site_;
+    std::unique_ptr<Form1> form_;
+};
+
+void TranslationServiceTest::initTestCase() {
+    script_ = std::make_unique<DesktopScript>();
+    // A settings or character repair would end the program; here the tests go on.
+    modSettings::SetEndProgram([] {});
+    form_ = std::make_unique<Form1>();
+    form_->Form_Load();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->Form_Activate();
+}
+
+void TranslationServiceTest::cleanupTestCase() {
+    form_.reset();
+    script_.reset();
+}
+
+void TranslationServiceTest::init() {
+    platform::browser::SetOnlineOverride(true);
+    site_ = std::make_unique<LocalSite>();
+    site_->page("/", HomePage());
+    site_->on("/result", [](const LocalSite::Request& r) {
+        const QString result = formField(r.body, "lp") + ":" + formField(r.body, "trtext");
+        return LocalSite::Answer{200, "<textarea name=p>first</textarea><textarea name=p>" +
+                                          result.toHtmlEscaped().toUtf8() + "</textarea>"};
+    });
+    // Each test starts where the window is after start-up: nothing picked, empty boxes,
+    // options off, no request, and the service browser on an empty page.
+    exchange().Stop();
+    exchange().PendingText.clear();
+    exchange().SetHomePage(site_->url("/"));
+    form_->Combo1->setCurrentIndex(-1);
+    form_->Check1[0]->setChecked(false);
+    form_->Check1[1]->setChecked(false);
+    form_->Text1->SetText(QString());
+    form_->Text2->SetText(QString());
+    QSignalSpy blank(&exchange().WB2(), &platform::browser::WebBrowser::DocumentComplete);
+    exchange().WB2().Navigate2(QStringLiteral("about:blank"));
+    QTRY_VERIFY(!blank.isEmpty());
+    // Messages appear as plain boxes, where the script answers them.
+    modSettings::Settings().AgentOn = QStringLiteral("0");
+    script_->clearRecords();
+}
+
+void TranslationServiceTest::cleanup() {
+    site_.reset();
+    platform::browser::SetOnlineOverride(std::nullopt);
+}
+
+void TranslationServiceTest::pick(const QString& pair) {
+    form_->Combo1->setCurrentIndex(form_->Combo1->findText(pair));
+    form_->Combo1_Click();
+}
+
+void TranslationServiceTest::translate(const QString& text) {
+    form_->Text1->SetText(text);
+    form_->Corvel1_Click(0);
+}
+
+QStringList TranslationServiceTest::messageTitles() const {
+    QStringList titles;
+    for (const ShownMessage& m : MessageBox::shown())
+        titles << m.title;
+    return titles;
+}
+
+void TranslationServiceTest::roundTripSendsPairAndTextAndPlacesTheResult() {
+    pick(QStringLiteral("English to French"));
+    QCOMPARE(exchange().PairCode, QStringLiteral("en_fr"));
+    const QString text = QString::fromUtf8("Gr\u00fc\u00dfe & caf\u00e9\r\nsecond line");
+    translate(text);
+    QCOMPARE(status(), QStringLiteral("Connecting, Please Wait..."));
+    QVERIFY(!form_->Text1->isEnabled() && !form_->Combo1->isEnabled());
+    QTRY_COMPARE(status(), QStringLiteral("Translation Completed..."));
+    QCOMPARE(form_->Text2->Text(), "en_fr:" + text);
+    QVERIFY(form_->Text1->isEnabled() && form_->Text2->isEnabled() && form_->Combo1->isEnabled());
+    QVERIFY(form_->Corvel1[0]->isEnabled());
+    const QStringList sounds = SoundPlayer::played();
+    QCOMPARE(sounds.size(), 2);
+    QVERIFY(sounds[0].endsWith("start.wav") && sounds[1].endsWith("done.wav"));
+    QVERIFY(exchange().RequestActive);
+    QVERIFY(exchange().PendingText.isEmpty());
+}
+
+void TranslationServiceTest::secondTranslationAppendsOrReplaces() {
+    pick(QStringLiteral("German to English"));
+    translate(QStringLiteral("eins"));
+    QTRY_COMPARE(status(), QStringLiteral("Translation Completed..."));
+    translate(QStringLiteral("zwei"));
+    QTRY_COMPARE(form_->Text2->Text(), QStringLiteral("de_en:eins\r\n\r\nde_en:zwei"));
+    form_->Check1[0]->setChecked(true);
+    translate(QStringLiteral("drei"));
+    QTRY_COMPARE(form_->Text2->Text(), QStringLiteral("de_en:drei"));
+}
+
+void TranslationServiceTest::serviceFailuresTakeTheFailurePath_data() {
+    QTest::addColumn<QString>("home");
+    QTest::newRow("home page without trtext") << "/broken";
+    QTest::newRow("service does not answer") << "closed port";
+}
+
+void TranslationServiceTest::serviceFailuresTakeTheFailurePath() {
+    QFETCH(QString, home);
+    site_->page("/broken", "<form name=frmTrText><select name=lp></select></form>");
+    if (home == "closed port") {
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        exchange().SetHomePage(QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
+    } else {
+        exchange().SetHomePage(site_->url(home));
+    }
+    pick(QStringLiteral("English to French"));
+    translate(QStringLiteral("hello"));
+    QTRY_COMPARE(messageTitles(), QStringList{"Translation Failed"});
+    const ShownMessage shown = MessageBox::shown().front();
+    QCOMPARE(shown.code, 16);
+    QVERIFY(shown.prompt.contains("Error ID: 91\r\n\r\nThis error may occur"));
+    QCOMPARE(status(), QStringLiteral("Translation Failed..."));
+    QVERIFY(form_->Text1->isEnabled() && form_->Corvel1[0]->isEnabled());
+    QVERIFY(!exchange().RequestActive);
+    // The troubleshooting help opens where the help pages are installed.
+    for (const QString& opened : Shell::opened())
+        QVERIFY(opened.contains("troub"));
+}
+
+void TranslationServiceTest::resultWithoutSecondElementGivesAnEmptyTranslation() {
+    site_->page("/result", "<textarea name=p>only one</textarea>");
+    pick(QStringLiteral("English to French"));
+    translate(QStringLiteral("hello"));
+    QTRY_COMPARE(status(), QStringLiteral("Translation Completed..."));
+    QCOMPARE(form_->Text2->Text(), QString());
+    QVERIFY(SoundPlayer::played().last().endsWith("done.wav"));
+}
+
+void TranslationServiceTest::stopWhileConnecting() {
+    site_->on("/", [](const LocalSite::Request&) { return LocalSite::Answer{200, {}, {}, true}; });
+    pick(QStringLiteral("English to French"));
+    translate(QStringLiteral("hello"));
+    QTRY_COMPARE(site_->requests.size(), 1);
+    QCOMPARE(status(), QStringLiteral("Connecting, Please Wait..."));
+    form_->Corvel1_Click(1);
+    QVERIFY(!exchange().RequestActive);
+    QTRY_COMPARE(exchange().WB2().LocationURL(), QStringLiteral("about:blank"));
+    QTRY_VERIFY(exchange().PendingText.isEmpty());
+    QCOMPARE(status(), QStringLiteral("Ready..."));
+    QVERIFY(form_->Text1->isEnabled());
+    QCOMPARE(site_->requests.size(), 1);
+}
+
+void TranslationServiceTest::stopWhileTranslating() {
+    site_->on("/result", [](const LocalSite::Request&) {
+        return LocalSite::Answer{200, {}, {}, true};
+    });
+    pick(QStringLiteral("English to French"));
+    translate(QStringLiteral("hello"));
+    QTRY_COMPARE(site_->requests.size(), 2);
+    QCOMPARE(status(), QStringLiteral("Translating, Please Wait..."));
+    form_->Corvel1_Click(1);
+    QCOMPARE(status(), QStringLiteral("Ready..."));
+    QTRY_COMPARE(exchange().WB2().LocationURL(), QStringLiteral("about:blank"));
+    QVERIFY(form_->Text1->isEnabled() && form_->Corvel1[0]->isEnabled());
+    QTest::qWait(100);
+    QCOMPARE(status(), QStringLiteral("Ready..."));
+    QCOMPARE(form_->Text2->Text(), QString());
+}
+
+void TranslationServiceTest::refusalsBeforeSending_data() {
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("nothing picked") << ""
+                                    << "hello"
+                                    << "Please first select a dictionary to use.";
+    QTest::newRow("empty text") << "English to French"
+                                << ""
+                                << "Before you can translate you need to type some text.";
+    QTest::newRow("201 words") << "English to French" << words(201)
+                               << "You can only translate upto 200 words, please remove 1 "
+                                  "word(s) from the textbox.";
+}
+
+void TranslationServiceTest::refusalsBeforeSending() {
+    QFETCH(QString, pair);
+    QFETCH(QString, text);
+    QFETCH(QString, hint);
+    if (!pair.isEmpty())
+        pick(pair);
+    translate(text);
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().front().prompt, hint);
+    QCOMPARE(MessageBox::shown().front().code, 64);
+    QTest::qWait(100);
+    QCOMPARE(site_->requests.size(), 0);
+    QVERIFY(SoundPlayer::played().isEmpty());
+    QVERIFY(form_->Text1->isEnabled());
+}
+
+void TranslationServiceTest::wordLimitStatusAndAcceptance() {
+    pick(QStringLiteral("English to French"));
+    form_->Text1->SetText(QString());
+    QCOMPARE(status(), QStringLiteral("You can type 200 More Word(s)."));
+    form_->Text1->SetText(words(201));
+    QCOMPARE(status(), QStringLiteral("Please Remove 1 word(s) from the textbox."));
+    form_->Text1->SetText(words(200));
+    QCOMPARE(status(), QStringLiteral("There are 200 words in the textbox."));
+    form_->Corvel1_Click(0);
+    QTRY_COMPARE(status(), QStringLiteral("Translation Completed..."));
+    QCOMPARE(form_->Text2->Text(), "en_fr:" + words(200));
+}
+
+void TranslationServiceTest::offlineMachineAsksFirst() {
+    platform::browser::SetOnlineOverride(false);
+    pick(QStringLiteral("English to French"));
+    MessageBox::setNextAnswer(MsgResult::Cancel);
+    translate(QStringLiteral("hello"));
+    QCOMPARE(messageTitles(), QStringList{"Computer is Offline"});
+    QCOMPARE(MessageBox::shown().front().code, 65);
+    QTest::qWait(100);
+    QCOMPARE(site_->requests.size(), 0);
+
+    MessageBox::setNextAnswer(MsgResult::Ok);
+    translate(QStringLiteral("hello"));
+    QTRY_COMPARE(status(), QStringLiteral("Translation Completed..."));
+}
+
+void TranslationServiceTest::updateCheckAnswers_data() {
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("opensHome");
+    QTest::newRow("newer, Yes") << true << 200 << QByteArray("1") << 6
+                                << "Congratulations! New version is now available. Would you "
+                                   "like to download it now?"
+                                << 36 << true;
+    QTest::newRow("newer, No") << true << 200 << QByteArray("1") << 7
+                               << "Congratulations! New version is now available. Would you "
+                                  "like to download it now?"
+                               << 36 << false;
+    QTest::newRow("none") << true << 200 << QByteArray("0") << 1
+                          << "No updates available, You are using the latest version." << 64
+                          << false;
+    QTest::newRow("1 CR LF") << true << 200 << QByteArray("1\r\n") << 1
+                             << "There was an error while checking for updates.\r\n\r\nThe "
+                                "program will now open the product homepage, click OK to "
+                                "continue."
+                             << 48 << true;
+    QTest::newRow("server error") << true << 404 << QByteArray("0") << 1
+                                  << "There was an error while checking for updates.\r\nThe "
+                                     "program was unable to connect to the server, please try "
+                                     "again later."
+                                  << 48 << true;
+    QTest::newRow("offline machine")
+        << false << 200 << QByteArray("0") << 1
+        << "You need to be connected to the internet to check for updates." << 64 << false;
+}
+
+void TranslationServiceTest::updateCheckAnswers() {
+    QFETCH(bool, online);
+    QFETCH(int, status);
+    QFETCH(QByteArray, content);
+    QFETCH(int, answer);
+    QFETCH(QString, prompt);
+    QFETCH(int, code);
+    QFETCH(bool, opensHome);
+    platform::browser::SetOnlineOverride(online);
+    site_->on("/parlavox/update/v1.9.txt", [=](const LocalSite::Request&) {
+        return LocalSite::Answer{status, content, "text/plain"};
+    });
+    MessageBox::setNextAnswer(answer);
+    clsUpdate(site_->url(""), form_.get()).Check4Update();
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().front().prompt, prompt);
+    QCOMPARE(MessageBox::shown().front().code, code);
+    QCOMPARE(MessageBox::shown().front().title,
+             online ? QStringLiteral("Parlavox") : QStringLiteral("No Internet Connection Found"));
+    QCOMPARE(Shell::opened(), opensHome ? QStringList{site_->url("/parlavox")} : QStringList());
+    QCOMPARE(site_->requests.size(), online ? 1 : 0);
+}
+
+void TranslationServiceTest::updateCheckAlwaysFetchesAnew() {
+    site_->on("/parlavox/update/v1.9.txt", [](const LocalSite::Request&) {
+        return LocalSite::Answer{200, "0", "text/plain"};
+    });
+    clsUpdate(site_->url(""), form_.get()).Check4Update();
+    clsUpdate(site_->url(""), form_.get()).Check4Update();
+    QCOMPARE(site_->requests.size(), 2); // despite the answer's max-age
+}
+
+QTEST_MAIN(TranslationServiceTest)
+#include "tst_translation_service.moc"

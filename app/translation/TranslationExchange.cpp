@@ -1,0 +1,344 @@
+#include "translation/TranslationExchange.h"
+
+#include "core/Err.h"
+#include "core/ErrorTrap.h"
+#include "core/ServiceAddresses.h"
+#include "core/modMain.h"
+#include "forms/Form1.h"
+#include "shell/TextBox.h"
+#include "translation/Connectivity.h"
+#include "translation/WordCount.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <corvel/Corvel.h>
+#include <platform/NumberedError.h>
+#include <platform/browser/WebBrowser.h>
+#include <platform/desktop/Clipboard.h>
+
+using platform::browser::WebBrowser;
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+constexpr long AgentBusyError = 0x80042003L; // the character was busy presenting a message
+
+std::function<void(Form1&, const QString&)>& readAloudHook() {
+    static std::function<void(Form1&, const QString&)> hook;
+    return hook;
+}
+
+std::function<void(Form1&)>& stopReadingHook() {
+    static std::function<void(Form1&)> hook;
+    return hook;
+}
+
+// Runs one step of a handler whose trap passes over the agent's busy error and reports
+// any other failure. Returns false when the handler must leave.
+template <typename Step> bool StepOf(const QString& procedure, Step&& step) {
+    return ErrorTrap::Guard(QStringLiteral("Form1"), procedure, std::forward<Step>(step),
+                            {AgentBusyError}) ||
+           Err::Number() == AgentBusyError;
+}
+
+} // namespace
+
+TranslationExchange& TranslationExchange::Of(Form1& form) {
+    if (auto* existing =
+            form.findChild<TranslationExchange*>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new TranslationExchange(form);
+}
+
+void TranslationExchange::SetReadAloud(std::function<void(Form1&, const QString&)> read) {
+    readAloudHook() = std::move(read);
+}
+
+void TranslationExchange::SetStopReading(std::function<void(Form1&)> stop) {
+    stopReadingHook() = std::move(stop);
+}
+
+TranslationExchange::TranslationExchange(Form1& form)
+    : QObject(&form), form_(form), wb2_(WebBrowser::In(form.WB2)),
+      homePage_(ServiceAddresses().TranslationHome()) {
+    connect(wb2_, &WebBrowser::DownloadBegin, this, &TranslationExchange::WB2_DownloadBegin);
+    connect(wb2_, &WebBrowser::DocumentComplete, this, &TranslationExchange::WB2_DocumentComplete);
+    connect(wb2_, &WebBrowser::ProgressChange, this, &TranslationExchange::WB2_ProgressChange);
+}
+
+void TranslationExchange::Translate() {
+    const QString procedure = QStringLiteral("Translate");
+    bool stop = false;
+    auto step = [&](auto&& body) {
+        if (!stop && !StepOf(procedure, body))
+            stop = true;
+    };
+
+    step([&] {
+        if (!form_.Combo1->currentText().isEmpty())
+            return;
+        stop = true;
+        form_.Combo1->setFocus();
+        if (modMain::IsXPPlus)
+            modMain::ShowBalloonTip(form_.Combo1, modMain::ProductName,
+                                    QStringLiteral("Please first select a dictionary to use"));
+        else
+            modMain::ShowMsg(QStringLiteral("Please first select a dictionary to use."), 64);
+    });
+    step([&] {
+        if (!form_.Text1->Text().isEmpty())
+            return;
+        stop = true;
+        if (modMain::IsXPPlus) {
+            modMain::ShowBalloonTip(
+                form_.Text1, modMain::ProductName,
+                QStringLiteral("Before you can translate you need to type some text"));
+        } else {
+            modMain::ShowMsg(QStringLiteral("Before you can translate you need to type some text."),
+                             64);
+            form_.Text1->setFocus();
+        }
+    });
+    step([&] {
+        const int n = WordCounting::WordCount(form_.Text1->Text());
+        if (n <= WordCounting::WordLimit)
+            return;
+        stop = true;
+        if (modMain::IsXPPlus) {
+            modMain::ShowBalloonTip(form_.Text1, modMain::ProductName,
+                                    WordCounting::LimitHint(n, true));
+        } else {
+            modMain::ShowMsg(WordCounting::LimitHint(n, false), 64);
+            form_.Text1->setFocus();
+        }
+    });
+    step([&] {
+        if (Connectivity::IsOnline())
+            return;
+        const short answer = modMain::ShowMsg(
+            QStringLiteral("It appears that you are currently not connected to the internet. If "
+                           "you are sure that you are online then click OK to continue.") +
+                CRLF + CRLF +
+                QStringLiteral("Solution: Connect to the Internet if you are not connected and "
+                               "uncheck 'Work Offline' from the Internet Explorer's File menu."),
+            65, QStringLiteral("Computer is Offline"));
+        stop = answer == 2;
+    });
+    step([&] {
+        if (!Connectivity::IsBrowserOffline())
+            return;
+        const short answer = modMain::ShowMsg(
+            QStringLiteral("The program could not translate because Internet Explorer is "
+                           "currently set to work offline. Please change this setting on your "
+                           "browser\u2019s File menu, and then try translating again.") +
+                CRLF + CRLF + QStringLiteral("Do you still wish to continue?"),
+            68, QStringLiteral("Internet Explorer is Offline"));
+        stop = answer == 7;
+    });
+    step([&] { modMain::PlaySoundFile(QStringLiteral("start.wav")); });
+    step([&] { PendingText = form_.Text1->Text(); });
+    step([&] { SetInputsEnabled(false); });
+    step([&] {
+        form_.ShowStatus(QStringLiteral("Connecting, Please Wait..."), true);
+        SetHourglass(true);
+    });
+    step([&] { wb2_->Navigate(homePage_); });
+    step([&] { RequestActive = true; });
+}
+
+void TranslationExchange::WB2_DownloadBegin() {
+    ErrorTrap::Skip([&] { wb2_->setOffline(false); });
+}
+
+void TranslationExchange::WB2_DocumentComplete(QObject* frame, const QString&) {
+    ErrorTrap::Skip([&] {
+        wb2_->setSilent(true);
+        wb2_->setOffline(false);
+    });
+    if (frame != wb2_->Object())
+        return; // a sub-frame finished, not the page
+    if (!PendingText.isEmpty()) {
+        ErrorTrap::Skip(
+            [&] { form_.ShowStatus(QStringLiteral("Translating, Please Wait..."), true); });
+        ErrorTrap::Skip([&] { FillTranslationForm(PendingText); });
+        PendingText.clear();
+        return;
+    }
+    ErrorTrap::Skip([&] { ExtractTranslation(); });
+}
+
+void TranslationExchange::WB2_ProgressChange(int progress, int progressMax) {
+    ErrorTrap::Skip([&] {
+        form_.ProgressBar1->setValue(0);
+        if (progressMax == 0)
+            return;
+        const float percent =
+            static_cast<float>(progress) / static_cast<float>(progressMax) * 100.0f;
+        if (percent < form_.ProgressBar1->minimum() || percent > form_.ProgressBar1->maximum())
+            return;
+        form_.ProgressBar1->setValue(static_cast<int>(percent));
+    });
+}
+
+void TranslationExchange::FillTranslationForm(const QString& text) {
+    if (!RequestActive) {
+        modMain::SetBusy(false);
+        return;
+    }
+    QCoreApplication::processEvents();
+    try {
+        const auto document = wb2_->Document();
+        auto pair = document.all(QStringLiteral("lp")).item(0);
+        pair.setValue(PairCode);
+        auto source = document.all(QStringLiteral("trtext")).item(0);
+        source.setValue(text);
+        document.all(QStringLiteral("frmTrText")).item(0).submit();
+    } catch (const platform::NumberedError& e) {
+        Err::SetFromCurrentException();
+        // A page without the form means the service could not be reached; anything else
+        // leaves the request waiting for Stop.
+        if (e.Number() == 91)
+            FailTranslation(e.Number());
+    } catch (...) {
+        Err::SetFromCurrentException();
+    }
+}
+
+void TranslationExchange::ExtractTranslation() {
+    if (!RequestActive)
+        return;
+    QString translated;
+    ErrorTrap::Skip(
+        [&] { translated = wb2_->Document().all(QStringLiteral("p")).item(1).value(); });
+    ErrorTrap::Skip([&] {
+        const QCheckBox* clearPrevious = form_.Check1.value(0);
+        if ((clearPrevious && clearPrevious->isChecked()) || form_.Text2->Text().isEmpty()) {
+            form_.Text2->SetText(translated);
+        } else {
+            form_.Text2->SetSelStart(form_.Text2->Text().size());
+            form_.Text2->SetSelText(CRLF + CRLF + translated);
+        }
+    });
+    ErrorTrap::Skip([&] { modMain::PlaySoundFile(QStringLiteral("done.wav")); });
+    ErrorTrap::Skip([&] {
+        const QCheckBox* autoRead = form_.Check1.value(1);
+        if (autoRead && autoRead->isChecked())
+            ReadResultAloud();
+    });
+    ErrorTrap::Skip([&] {
+        SetInputsEnabled(true);
+        SetHourglass(false);
+    });
+    ErrorTrap::Skip([&] { form_.ShowStatus(QStringLiteral("Translation Completed..."), false); });
+}
+
+void TranslationExchange::StopRequest() {
+    RequestActive = false;
+    ErrorTrap::Skip([&] { wb2_->Stop(); });
+    ErrorTrap::Skip([&] { SetInputsEnabled(true); });
+    ErrorTrap::Skip([&] { wb2_->Navigate2(QStringLiteral("about:blank")); });
+    ErrorTrap::Skip([&] {
+        SetHourglass(false);
+        form_.ShowStatus(QStringLiteral("Translation Canceled..."), true);
+    });
+}
+
+void TranslationExchange::Stop() {
+    if (RequestActive)
+        StopRequest();
+}
+
+void TranslationExchange::FailTranslation(long number) {
+    SetHourglass(false);
+    const QStringList lines = {
+        QStringLiteral("An error has occurred while translating; the program was unable to make "
+                       "connection to its translation server."),
+        QStringLiteral("Error ID: ") + QString::number(number),
+        QString(),
+        QStringLiteral("This error may occur due to one of the following reasons:"),
+        QStringLiteral("1. Firewall is blocking connection to Parlavox"),
+        QStringLiteral("2. Translation server is down/offline due of Maintenance/Update"),
+        QStringLiteral("3. You are not connected to the Internet"),
+    };
+    modMain::ShowMsg(lines.join(CRLF), 16, QStringLiteral("Translation Failed"));
+    StopRequest();
+    form_.ShowStatus(QStringLiteral("Translation Failed..."), true);
+    modMain::OpenTroubleshooting();
+}
+
+void TranslationExchange::Corvel1_Click(int Index) {
+    if (Index == 0) {
+        Translate();
+        return;
+    }
+    const QString procedure = QStringLiteral("Corvel1_Click");
+    auto guarded = [&](auto&& body) { StepOf(procedure, body); };
+    guarded([&] { modMain::SetBusy(true); });
+    guarded([&] {
+        switch (Index) {
+        case 1:
+            Stop();
+            break;
+        case 2:
+            form_.Text1->SetText(QString());
+            form_.Text2->SetText(QString());
+            break;
+        case 3:
+            ReadResultAloud();
+            break;
+        case 4:
+            if (stopReadingHook())
+                stopReadingHook()(form_);
+            break;
+        case 5:
+            platform::desktop::Clipboard::Clear();
+            platform::desktop::Clipboard::SetText(form_.Text2->Text());
+            break;
+        case 6: {
+            QTextCursor end(form_.RichTextBox2->document());
+            end.movePosition(QTextCursor::End);
+            form_.RichTextBox2->setTextCursor(end);
+            form_.RichTextBox2->insertPlainText(form_.Text2->Text());
+            break;
+        }
+        case 7:
+            form_.RichTextBox2->setPlainText(form_.Text2->Text());
+            break;
+        case 8:
+            if (form_.frmKeyBoard)
+                form_.frmKeyBoard->show();
+            break;
+        case 9:
+            if (form_.frmFont)
+                form_.frmFont->show();
+            break;
+        default:
+            break;
+        }
+    });
+    guarded([&] { modMain::SetBusy(false); });
+}
+
+void TranslationExchange::ReadResultAloud() {
+    if (readAloudHook())
+        readAloudHook()(form_, form_.Text2->Text());
+}
+
+void TranslationExchange::SetInputsEnabled(bool enabled) {
+    if (!form_.Corvel1.isEmpty() && form_.Corvel1[0])
+        form_.Corvel1[0]->setEnabled(enabled);
+    form_.Combo1->setEnabled(enabled);
+    form_.Text1->setEnabled(enabled);
+    form_.Text2->setEnabled(enabled);
+}
+
+void TranslationExchange::SetHourglass(bool on) {
+    if (on)
+        form_.setCursor(Qt::WaitCursor);
+    else
+        form_.unsetCursor();
+}

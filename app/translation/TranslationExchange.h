@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class Form1;
+class QWidget;
+namespace platform::browser {
+class WebBrowser;
+}
+
+// The Translator page's exchange with the online translation service, driven through the
+// browser WB2 as a user would: open the home page, fill and submit the form "frmTrText",
+// read the result page's second "p" element into Text2. One per main window, owned by it.
+class TranslationExchange : public QObject {
+    Q_OBJECT
+
+public:
+    // The window's exchange, created on first use.
+    static TranslationExchange& Of(Form1& form);
+
+    // Reading aloud belongs to the speech subsystem, which installs these; "&Read",
+    // "St&op" and "A&uto Read" call them. Unset, they do nothing.
+    static void SetReadAloud(std::function<void(Form1&, const QString&)> read);
+    static void SetStopReading(std::function<void(Form1&)> stop);
+
+    void Translate();
+    void FillTranslationForm(const QString& text);
+    void ExtractTranslation();
+    // "&Stop": cancels a running request.
+    void Stop();
+    void Corvel1_Click(int Index);
+
+    // The service's home page; read from the service-address file unless set.
+    QString HomePage() const { return homePage_; }
+    void SetHomePage(const QString& address) { homePage_ = address; }
+    platform::browser::WebBrowser& WB2() const { return *wb2_; }
+
+    QString PairCode;
+    QString PendingText;
+    bool RequestActive = false;
+
+private:
+    explicit TranslationExchange(Form1& form);
+
+    void WB2_DownloadBegin();
+    void WB2_DocumentComplete(QObject* frame, const QString& url);
+    void WB2_ProgressChange(int progress, int progressMax);
+    void StopRequest();
+    void FailTranslation(long number);
+    void SetInputsEnabled(bool enabled);
+    void SetHourglass(bool on);
+    void ReadResultAloud();
+
+    Form1& form_;
+    platform::browser::WebBrowser* wb2_;
+    QString homePage_;
+};

@@ -1,6 +1,7 @@
 // The Options page: Apply and Reset to Default, the character list, the balloon styles,
 // the sliders and the voice list.
 #include "core/ErrorTrap.h"
+#include "core/ServiceAddresses.h"
 #include "core/modMain.h"
 #include "core/modSettings.h"
 #include "forms/Form1.h"
@@ -126,4 +127,12 @@ void Form1::Slider1_Change(int Index) {
     if (QLabel* label = Label1.value(labels[Index]))
         label->setText(QString::number(Slider1.at(Index)->value()) + QLatin1String(units[Index]));
     EnableApply(*this);
+}
+
+void Form1::Label2_Click(int Index) {
+    const ServiceAddresses addresses;
+    if (Index == 0)
+        modMain::ShellOpen(addresses.SpeechEnginesPage(), this);
+    else if (Index == 1)
+        modMain::ShellOpen(addresses.CharactersPage(), this);
 }

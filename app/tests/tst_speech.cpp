@@ -1,5 +1,6 @@
 // The program's side of speech: the character list, LoadAgent and its repair paths, the
 // one speak routine, the no-engine path, reading commands and messages in the balloon.
+#include "core/ServiceAddresses.h"
 #include "core/modMain.h"
 #include "core/modSettings.h"
 #include "forms/Form1.h"
@@ -7,6 +8,7 @@
 #include "platform/agent/MessageBalloon.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/ProgramRunner.h"
+#include "platform/desktop/Shell.h"
 #include "shell/TextBox.h"
 #include "speech/AgentHost.h"
 #include "speech/SpeechTags.h"
@@ -243,6 +245,14 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].prompt, NoEngineNotice);
         QCOMPARE(shown[0].code, 64);
+    }
+
+    void linksOpenTheMakersPages() {
+        form_->Label2_Click(0);
+        form_->Label2_Click(1);
+        const ServiceAddresses addresses;
+        QCOMPARE(platform::desktop::Shell::opened(),
+                 (QStringList{addresses.SpeechEnginesPage(), addresses.CharactersPage()}));
     }
 
     void messagesUseTheBalloonWhileTheAgentIsOn() {

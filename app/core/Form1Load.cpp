@@ -115,6 +115,8 @@ void Form1::Form_Unload() {
         return;
     unloaded_ = true;
     ErrorTrap::Skip([&] { CancelTransfer(); });
+    // The speaking character belongs to this window and goes with it.
+    ErrorTrap::Skip([&] { HideAgent(); });
     Timer3->stop();
     Timer4->stop();
     Timer5->stop();

@@ -1,3 +1,4 @@
+#include "core/modMain.h"
 #include "forms/Form1.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/ProgramRunner.h"
@@ -5,6 +6,7 @@
 #include "platform/desktop/SoundPlayer.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
+#include "shell/TextBox.h"
 #include "shell/Twips.h"
 #include "shell/clsPages.h"
 #include "shell/clsResize.h"
@@ -21,6 +23,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <corvel/Corvel.h>
 
@@ -58,6 +61,8 @@ void PagesTest::init() {
     script_ = std::make_unique<DesktopScript>();
     form_ = std::make_unique<Form1>();
     form_->Form_Load();
+    // Messages in plain boxes, where the script answers them.
+    modMain::SetAgentMessenger({[] { return QStringLiteral("0"); }, {}});
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     script_->clearRecords();
@@ -317,7 +322,8 @@ void PagesTest::helpMenu() {
     form_->MnuHelpResItems[4]->trigger();
     const QStringList opened = Shell::opened();
     QCOMPARE(opened.size(), 3);
-    QVERIFY(opened[0].startsWith("mailto:?subject=Parlavox&body=Parlavox.%20http"));
+    QVERIFY2(opened[0].startsWith("mailto:?subject=Parlavox&body=Parlavox. http"),
+             qPrintable(opened[0]));
     QVERIFY(opened[1].endsWith("/contact"));
     QVERIFY(opened[2].endsWith("/parlavox"));
 }

@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
@@ -37,9 +39,18 @@ private:
 };
 
 void StartUpTest::startsWithTheTrayWindowThenTheSplashThenTheMainWindow() {
-    modMain::Main();
     const QString folder = script_->configHome() + "/Quillmere/Parlavox";
+    QVERIFY(!QDir(folder).exists());
+    modMain::Main();
     QVERIFY(QDir(folder).exists());
+    // A settings file as a second run finds it, so no repair interrupts the start.
+    {
+        QFile settings(folder + "/settings.ini");
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(
+            "\"rodovo\",\"1\",\"1\",\"150\",\"85\",\"100\",\"Adult Male #1, American "
+            "English (TruVoice)\",\"{ca141fd0-ac7f-11d1-97A3-006008273000}\",\"[]\"\r\n");
+    }
     QCOMPARE(modMain::SettingsPath, folder + "/settings.ini");
     QVERIFY(modMain::IsXPPlus);
 
@@ -64,6 +75,8 @@ void StartUpTest::startsWithTheTrayWindowThenTheSplashThenTheMainWindow() {
     QVERIFY(form->isVisible());
     QVERIFY(!splash->Timer1->isActive());
     QTRY_VERIFY(splash.isNull());
+    for (const auto& shown : MessageBox::shown())
+        qWarning() << shown.title << shown.prompt;
     QVERIFY(MessageBox::shown().isEmpty());
 
     form->close();
@@ -209,7 +222,7 @@ void StartUpTest::closingUnloadsEveryWindowInOrder() {
                  QStringList({"frmPreview", "frmKeyBoard", "frmFind", "frmCache", "frmAbout",
                               "frmSysTray", "frmSplash", "frmFont", "Form1"}));
     for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        QVERIFY2(!w->isVisible(), w->metaObject()->className());
 }
 
 QTEST_MAIN(StartUpTest)

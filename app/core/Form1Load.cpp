@@ -4,6 +4,7 @@
 #include "forms/Form1.h"
 #include "forms/frmSplash.h"
 #include "forms/frmSysTray.h"
+#include "platform/desktop/HelpWindow.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
 #include "shell/Twips.h"
@@ -128,6 +129,7 @@ void Form1::Form_Unload() {
     Unload(frmSysTray::Instance());
     Unload(frmSplash::Instance());
     Unload(frmFont);
+    Unload(platform::desktop::HelpWindow::Current());
     modMain::SetMainForm(nullptr);
     // Nothing of the program is left open, so the process ends.
     QCoreApplication::quit();

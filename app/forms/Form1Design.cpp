@@ -156,8 +156,8 @@ void Form1::BuildTranslatorPage(QWidget* page) {
     Text1 = Place(new TextBox(page), 0, 870, kPageWidth, 1795);
     Text1->setObjectName(QStringLiteral("Text1"));
     Label1[7] = NewLabel(page, QStringLiteral("Translation:"), 0, 2920, 2400);
-    Check1[0] = Place(new QCheckBox(QStringLiteral("Clear &Previous Translation"), page), 5500,
-                      2875, 2600, 255);
+    Check1[0] = Place(new QCheckBox(QStringLiteral("Clear &Previous Translation"), page), 5200,
+                      2875, 2900, 255);
     Check1[1] = Place(new QCheckBox(QStringLiteral("A&uto Read"), page), 3900, 2875, 1400, 255);
     Line1[5] = NewLine(page, 3220);
     Text2 = Place(new TextBox(page), 0, 3335, kPageWidth, 1795);
@@ -189,7 +189,7 @@ void Form1::BuildReaderPage(QWidget* page) {
         Option1[i] = Place(new QRadioButton(kinds[i], page), 120 + i * 1700, 330, 1600, 255);
     Line1[0] = NewLine(page, 690);
     Label1[11] = NewLabel(page, QStringLiteral("Select an Action"), 0, 750, 3000);
-    ButtonRow(page, "Corvel6", {{0, 1680}, {1, 1020}, {2, 1590}, {3, 1020}, {4, 1110}}, 0, 1020,
+    ButtonRow(page, "Corvel6", {{0, 1950}, {1, 1020}, {2, 1590}, {3, 1020}, {4, 1110}}, 0, 1020,
               Corvel6);
     Line1[1] = NewLine(page, 1500);
     Label1[12] = NewLabel(page, QStringLiteral("Preview"), 0, 1560, 3000);
@@ -286,7 +286,7 @@ void Form1::BuildOptionsPage(QWidget* page) {
     Label1[25] = NewLabel(page, QStringLiteral("Character to Use?"), 0, 60, 3000);
     Combo2 = Place(new QComboBox(page), 120, 315, kPageWidth - 240, 315);
     Combo2->setObjectName(QStringLiteral("Combo2"));
-    Label2[1] = NewLabel(page, QStringLiteral("Download More Characters"), 5900, 660, 2100);
+    Label2[1] = NewLabel(page, QStringLiteral("Download More Characters"), 5100, 660, 3000);
     Line1[12] = NewLine(page, 960);
     Label1[26] = NewLabel(page, QStringLiteral("Character Balloon Style"), 0, 1020, 3000);
     const QStringList styles = {QStringLiteral("Off"), QStringLiteral("Default"),
@@ -297,7 +297,7 @@ void Form1::BuildOptionsPage(QWidget* page) {
     Label1[31] = NewLabel(page, QStringLiteral("Voice to Use"), 0, 1710, 3000);
     txtTTS = Place(new QComboBox(page), 120, 1965, kPageWidth - 240, 315);
     txtTTS->setObjectName(QStringLiteral("txtTTS"));
-    Label2[0] = NewLabel(page, QStringLiteral("Download More TTS Engines"), 5700, 2310, 2300);
+    Label2[0] = NewLabel(page, QStringLiteral("Download More TTS Engines"), 5100, 2310, 3000);
     for (QLabel* link : {Label2[0], Label2[1]}) {
         link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         link->setMouseTracking(true);

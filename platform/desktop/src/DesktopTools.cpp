@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopTools.h"
 
+#include "platform/desktop/HelpWindow.h"
 #include "platform/desktop/ProgramRunner.h"
 #include "platform/desktop/Shell.h"
 
@@ -178,7 +179,12 @@ bool DesktopTools::StartWindowsCommand(const QString& windowsCommandLine,
     switch (tool) {
     case Tool::HelpViewer: {
         const QString page = ResolveHelpPage(words.mid(1).join(QLatin1Char(' ')));
-        return !page.isEmpty() && Shell::Open(page) > 32;
+        if (page.isEmpty())
+            return false;
+        // With no browser on the desktop the help still opens, in a window of its own.
+        if (Shell::Open(page) <= 32)
+            HelpWindow::ShowPage(page);
+        return true;
     }
     case Tool::RestartHelper:
         return ProgramRunner::Start(QCoreApplication::applicationFilePath());

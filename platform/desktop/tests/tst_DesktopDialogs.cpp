@@ -1,12 +1,16 @@
 #include "platform/desktop/BalloonTip.h"
+#include "platform/desktop/HelpWindow.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/MessageDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 using namespace platform::desktop;
@@ -20,6 +24,7 @@ private slots:
     void ctrlCCopiesTheMessageText();
     void balloonPointsAtTheFieldAndClosesOnTyping();
     void aNewBalloonReplacesTheOldOne();
+    void helpWindowShowsPagesInOneWindow();
 };
 
 void DesktopDialogsTest::scriptedBoxesAreRecordedAndAnswered() {
@@ -104,6 +109,25 @@ void DesktopDialogsTest::aNewBalloonReplacesTheOldOne() {
     QTRY_VERIFY(first.isNull());
     QCOMPARE(BalloonTip::Current(), second);
     BalloonTip::HideCurrent();
+}
+
+void DesktopDialogsTest::helpWindowShowsPagesInOneWindow() {
+    QTemporaryDir dir;
+    for (const char* name : {"index.htm", "tips.htm"}) {
+        QFile page(dir.path() + "/" + name);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write(QByteArray("<html><head><title>") + name +
+                   "</title></head><body><a href='tips.htm'>tips</a></body></html>");
+    }
+    HelpWindow* window = HelpWindow::ShowPage(dir.path() + "/index.htm");
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->page(), dir.path() + "/index.htm");
+    QCOMPARE(window->windowTitle(), QString("index.htm"));
+    QCOMPARE(HelpWindow::ShowPage(dir.path() + "/tips.htm"), window);
+    QCOMPARE(window->windowTitle(), QString("tips.htm"));
+    QPointer<HelpWindow> guard(window);
+    window->close();
+    QTRY_VERIFY(guard.isNull());
 }
 
 QTEST_MAIN(DesktopDialogsTest)

@@ -75,13 +75,9 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
     Twips::Move(Image5, 120, 120, 480, 480);
     Image5->setToolTip(QStringLiteral("MS Agent Home Page"));
     Image5->installEventFilter(this);
-    Label2.append(NewLabel(Frame1,
-                           QStringLiteral("Speech by eSpeak NG, the open-source speech "
-                                          "synthesiser."),
+    Label2.append(NewLabel(Frame1, QStringLiteral("Speech by eSpeak NG, open-source synthesis."),
                            720, 120, 5280));
-    Label2.append(NewLabel(Frame1,
-                           QStringLiteral("The speaking characters are drawn for Parlavox "
-                                          "by Quillmere."),
+    Label2.append(NewLabel(Frame1, QStringLiteral("Characters drawn for Parlavox by Quillmere."),
                            720, 450, 5280));
 
     Label4 = NewLabel(this, QStringLiteral("The Credits:"), 240, 4020, 1400);

@@ -37,8 +37,19 @@ wait_for() {
 
 splash_times=()
 main_times=()
+# A returning user: the settings file and the character are in place, so no first-run
+# repair (a message box and a restart) stands between the start and the main window.
+prepare_user() {
+    local home=$1
+    mkdir -p "$home/.config/Quillmere/Parlavox" "$home/.local/share/speaking-agent/chars"
+    printf '"rodovo","1","1","150","85","100","Adult Male #1, American English (TruVoice)","{ca141fd0-ac7f-11d1-97A3-006008273000}","[]"\r\n' \
+        >"$home/.config/Quillmere/Parlavox/settings.ini"
+    cp "$build/bin/data/updates/rodovo.acs" "$home/.local/share/speaking-agent/chars/" 2>/dev/null || true
+}
+
 for run in $(seq "$runs"); do
-    export XDG_CONFIG_HOME="$work/config$run"
+    export HOME="$work/home$run" XDG_CONFIG_HOME="$work/home$run/.config"
+    prepare_user "$HOME"
     start=$(now_ms)
     "$program" >/dev/null 2>&1 &
     pid=$!

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedFiles,
                                                 "shape"},
                                          Damage{"PayloadCutShort",
                                                 [](Bytes b) {
-                                                    b.resize(b.size() - 7);
+                                                    b.resize(b.size() > 7 ? b.size() - 7 : 0);
                                                     return Reseal(b);
                                                 },
                                                 "ends"},

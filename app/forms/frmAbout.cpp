@@ -194,7 +194,11 @@ void frmAbout::SetLinkLook(int index, bool red, bool underline) {
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
-    const int link = lblLink.indexOf(static_cast<QLabel*>(watched));
+    int link = -1;
+    for (int i = 0; i < lblLink.size(); ++i) {
+        if (lblLink[i] == watched)
+            link = i;
+    }
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         if (link >= 0)
             lblLink_MouseMove(link);

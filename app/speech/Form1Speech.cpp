@@ -11,6 +11,7 @@
 #include "speech/SpeechTags.h"
 #include "speech/VoiceList.h"
 #include "speech/modMainSpeech.h"
+#include "translation/TranslationExchange.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,6 +55,14 @@ void Form1::CreateAgentControl() {
     AgentHost::CreateAgent1();
     modMain::SetAgentMessenger(
         {[] { return modSettings::Settings().AgentOn; }, &speech::PresentMessage});
+    // The Translator page's "&Read", "St&op" and "A&uto Read" speak through the character;
+    // the component's "request failed" is passed over there as everywhere in reading.
+    TranslationExchange::SetReadAloud([](Form1& form, const QString&) {
+        ReadingStep(QStringLiteral("Corvel1_Click"), [&] { speech::ReadTranslation(form); });
+    });
+    TranslationExchange::SetStopReading([](Form1&) {
+        ReadingStep(QStringLiteral("Corvel1_Click"), [] { speech::StopReading(); });
+    });
 }
 
 void Form1::FillCharacterList() {

@@ -16,26 +16,26 @@ namespace {
 
 const QLatin1String kDataPrefix("data:image/png;base64,");
 
-QFont ToFont(const bagtext::FontSpec& spec) {
-    QFont font(spec.family);
-    font.setPointSizeF(spec.points);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeout);
+QFont ToFont(const bagtext::FontSpec& fontSpec) {
+    QFont font(fontSpec.family);
+    font.setPointSizeF(fontSpec.points);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
+    font.setUnderline(fontSpec.underline);
+    font.setStrikeOut(fontSpec.strikeout);
     return font;
 }
 
 bagtext::FontSpec ToSpec(const QFont& font) {
-    bagtext::FontSpec spec;
-    spec.family = font.family();
+    bagtext::FontSpec fontSpec;
+    fontSpec.family = font.family();
     // A font sized in pixels is written in points at 96 dots per inch.
-    spec.points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
-    spec.bold = font.bold();
-    spec.italic = font.italic();
-    spec.underline = font.underline();
-    spec.strikeout = font.strikeOut();
-    return spec;
+    fontSpec.points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+    fontSpec.bold = font.bold();
+    fontSpec.italic = font.italic();
+    fontSpec.underline = font.underline();
+    fontSpec.strikeout = font.strikeOut();
+    return fontSpec;
 }
 
 } // namespace
@@ -155,9 +155,9 @@ QVariant TextPropertyBag::ReadProperty(const QString& key, const QVariant& defau
         }
     }
     case QMetaType::QFont: {
-        const auto spec = bagtext::ParseFont(raw);
-        return spec ? QVariant(ToFont(*spec))
-                    : bad(QStringLiteral("not family,size[,bold]...: ") + raw);
+        const auto fontSpec = bagtext::ParseFont(raw);
+        return fontSpec ? QVariant(ToFont(*fontSpec))
+                        : bad(QStringLiteral("not family,size[,bold]...: ") + raw);
     }
     default:
         break;

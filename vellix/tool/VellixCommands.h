@@ -1,5 +1,5 @@
 #pragma once
 
 // Sub-commands of the vellix tool; each returns the process exit status.
-int RunRtf2Html(int argc, char** argv);
+int RunRtfToHtml(int argc, char** argv);
 int RunTxt2Pdf(int argc, char** argv);

@@ -6,16 +6,17 @@
 namespace {
 
 void PrintUsage(std::FILE* to) {
-    std::fputs("Usage: vellix COMMAND [ARGS]\n"
-               "\n"
-               "Converts documents with the Vellix library.\n"
-               "\n"
-               "Commands:\n"
-               "  rtf2html [--options OPTS] [FILE|-]   RTF to an HTML fragment on standard output\n"
-               "  txt2pdf INPUT OUTPUT [options]       plain text file to a PDF file\n"
-               "\n"
-               "Run 'vellix COMMAND --help' for the options of a command.\n",
-               to);
+    std::fputs(
+        "Usage: vellix COMMAND [ARGS]\n"
+        "\n"
+        "Converts documents with the Vellix library.\n"
+        "\n"
+        "Commands:\n"
+        "  rtf-to-html [--options OPTS] [FILE|-]   RTF to an HTML fragment on standard output\n"
+        "  txt2pdf INPUT OUTPUT [options]          plain text file to a PDF file\n"
+        "\n"
+        "Run 'vellix COMMAND --help' for the options of a command.\n",
+        to);
 }
 
 } // namespace
@@ -29,8 +30,8 @@ int main(int argc, char** argv) {
         PrintUsage(stdout);
         return 0;
     }
-    if (std::strcmp(argv[1], "rtf2html") == 0) {
-        return RunRtf2Html(argc - 1, argv + 1);
+    if (std::strcmp(argv[1], "rtf-to-html") == 0) {
+        return RunRtfToHtml(argc - 1, argv + 1);
     }
     if (std::strcmp(argv[1], "txt2pdf") == 0) {
         return RunTxt2Pdf(argc - 1, argv + 1);

@@ -25,12 +25,12 @@ struct ToolRun {
 // Runs the tool through the shell so that standard input can come from a file.
 ToolRun RunTool(const std::string& arguments, const std::string& input = {}) {
     const auto dir =
-        std::filesystem::temp_directory_path() / ("rtf2html-test-" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() / ("rtf-to-html-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "in", std::ios::binary) << input;
-    const std::string command = std::string("'") + VELLIX_TOOL + "' rtf2html " + arguments + " <'" +
-                                (dir / "in").string() + "' >'" + (dir / "out").string() + "' 2>'" +
-                                (dir / "err").string() + "'";
+    const std::string command = std::string("'") + VELLIX_TOOL + "' rtf-to-html " + arguments +
+                                " <'" + (dir / "in").string() + "' >'" + (dir / "out").string() +
+                                "' 2>'" + (dir / "err").string() + "'";
     const int raw = std::system(command.c_str());
     ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / "out"),
                 ReadFile(dir / "err")};
@@ -40,14 +40,14 @@ ToolRun RunTool(const std::string& arguments, const std::string& input = {}) {
 
 const std::string kFixtures = std::string(VELLIX_FIXTURES) + "/rtf/";
 
-TEST(Rtf2HtmlTool, WritesExactlyTheConverterOutput) {
+TEST(RtfToHtmlTool, WritesExactlyTheConverterOutput) {
     const ToolRun run = RunTool("'" + kFixtures + "editor-formatting.rtf'");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, ReadFile(kFixtures + "editor-formatting.html"));
     EXPECT_EQ(run.err, "");
 }
 
-TEST(Rtf2HtmlTool, ReadsStandardInputWithOptions) {
+TEST(RtfToHtmlTool, ReadsStandardInputWithOptions) {
     const std::string rtf = "{\\rtf1 \\fs24 a\\par\\fs20 b\\par}";
     for (const char* source : {"-", ""}) {
         const ToolRun run = RunTool(std::string("--options '+CR +F=3' ") + source, rtf);
@@ -56,7 +56,7 @@ TEST(Rtf2HtmlTool, ReadsStandardInputWithOptions) {
     }
 }
 
-TEST(Rtf2HtmlTool, RefusesWhatItCannotDo) {
+TEST(RtfToHtmlTool, RefusesWhatItCannotDo) {
     struct Bad {
         std::string arguments;
         std::string message;
@@ -72,10 +72,10 @@ TEST(Rtf2HtmlTool, RefusesWhatItCannotDo) {
     }
 }
 
-TEST(Rtf2HtmlTool, ExplainsItself) {
+TEST(RtfToHtmlTool, ExplainsItself) {
     const ToolRun run = RunTool("--help");
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("Usage: vellix rtf2html"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Usage: vellix rtf-to-html"), std::string::npos) << run.out;
 }
 
 } // namespace

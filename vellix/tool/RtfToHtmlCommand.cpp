@@ -13,7 +13,7 @@
 namespace {
 
 void PrintUsage(std::FILE* to) {
-    std::fputs("Usage: vellix rtf2html [--options OPTS] [FILE|-]\n"
+    std::fputs("Usage: vellix rtf-to-html [--options OPTS] [FILE|-]\n"
                "\n"
                "Converts an RTF document into an HTML fragment (no page head, no body tags)\n"
                "and writes it to standard output exactly as the converter returns it.\n"
@@ -46,13 +46,13 @@ bool ReadAll(std::FILE* from, std::string& into) {
 }
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "vellix rtf2html: %s\n", message.c_str());
+    std::fprintf(stderr, "vellix rtf-to-html: %s\n", message.c_str());
     return 1;
 }
 
 } // namespace
 
-int RunRtf2Html(int argc, char** argv) {
+int RunRtfToHtml(int argc, char** argv) {
     std::string options;
     const char* path = nullptr;
     bool endOfOptions = false;
@@ -64,7 +64,7 @@ int RunRtf2Html(int argc, char** argv) {
         }
         if (!endOfOptions && arg == "--options") {
             if (i + 1 >= argc) {
-                std::fputs("vellix rtf2html: --options needs a value\n", stderr);
+                std::fputs("vellix rtf-to-html: --options needs a value\n", stderr);
                 PrintUsage(stderr);
                 return 2;
             }
@@ -74,13 +74,14 @@ int RunRtf2Html(int argc, char** argv) {
         } else if (!endOfOptions && arg == "--") {
             endOfOptions = true;
         } else if (!endOfOptions && arg.size() > 1 && arg.front() == '-') {
-            std::fprintf(stderr, "vellix rtf2html: unknown option '%s'\n", argv[i]);
+            std::fprintf(stderr, "vellix rtf-to-html: unknown option '%s'\n", argv[i]);
             PrintUsage(stderr);
             return 2;
         } else if (path == nullptr) {
             path = argv[i];
         } else {
-            std::fprintf(stderr, "vellix rtf2html: only one input file, got '%s' too\n", argv[i]);
+            std::fprintf(stderr, "vellix rtf-to-html: only one input file, got '%s' too\n",
+                         argv[i]);
             PrintUsage(stderr);
             return 2;
         }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Times `vellix rtf2html` against `unrtf --html`, the RTF to HTML converter a user would
+# Times `vellix rtf-to-html` against `unrtf --html`, the RTF to HTML converter a user would
 # otherwise pick, on RTF of 1 MB and 10 MB as a rich-text editor writes it (bold, italic,
 # underline, colour and size changes, centred paragraphs, accents, bullets; made by
 # make_rtf_input.py). vellix runs RUNS times, unrtf (slower by far) once; the best wall
@@ -8,7 +8,7 @@
 # Processor time (user + system) is shown beside wall time: on a shared, busy machine it is
 # the fairer measure of the work each tool does.
 #
-# Usage: bench_rtf2html.sh [PATH_TO_VELLIX]      (default: build/bin/vellix)
+# Usage: bench_rtf_to_html.sh [PATH_TO_VELLIX]      (default: build/bin/vellix)
 # Peers: scripts/bench-deps.sh installs them. Environment: RUNS (default 3), SIZES_MB
 # (default "1 10"), LARGE_MB (default 50; 0 leaves it out).
 set -euo pipefail
@@ -57,12 +57,12 @@ for mb in $sizes; do
         cpus[$name]=$c
         row "${mb} MB" "$name" "$s" "$c" "$m" "$o"
     done <<EOF_TOOLS
-vellix rtf2html@$runs@'$vellix' rtf2html '$input' > '$work/out.html'
+vellix rtf-to-html@$runs@'$vellix' rtf-to-html '$input' > '$work/out.html'
 unrtf --html@1@unrtf --html '$input' > '$work/out.html'
 EOF_TOOLS
-    awk -v a="${secs[unrtf --html]}" -v b="${secs[vellix rtf2html]}" \
-        -v ca="${cpus[unrtf --html]}" -v cb="${cpus[vellix rtf2html]}" -v mb="$mb" \
-        'BEGIN{ printf "%-7s vellix rtf2html against unrtf --html: ", mb " MB";
+    awk -v a="${secs[unrtf --html]}" -v b="${secs[vellix rtf-to-html]}" \
+        -v ca="${cpus[unrtf --html]}" -v cb="${cpus[vellix rtf-to-html]}" -v mb="$mb" \
+        'BEGIN{ printf "%-7s vellix rtf-to-html against unrtf --html: ", mb " MB";
                 if (b > 0) printf "%.0fx as fast in wall time", a / b; else printf "wall time under the timer resolution";
                 if (cb > 0) printf ", %.0fx in processor time\n", ca / cb; else printf "\n" }'
     unset secs cpus
@@ -71,6 +71,6 @@ done
 if [ "$large" != 0 ]; then
     input="$work/in$large.rtf"
     python3 "$here/make_rtf_input.py" "$large" "$input"
-    read -r s c m o < <(measure "$runs" "$work/out.html" "'$vellix' rtf2html '$input' > '$work/out.html'")
-    row "${large} MB" "vellix rtf2html" "$s" "$c" "$m" "$o"
+    read -r s c m o < <(measure "$runs" "$work/out.html" "'$vellix' rtf-to-html '$input' > '$work/out.html'")
+    row "${large} MB" "vellix rtf-to-html" "$s" "$c" "$m" "$o"
 fi

@@ -29,23 +29,23 @@ bool writeImage(const QString& path, const QImage& image, const char* format) {
     return writer.write(image);
 }
 
-bool writePicture(const QString& root, const PictureSpec& spec) {
-    const QString path = root + QLatin1Char('/') + spec.path;
-    switch (spec.kind) {
+bool writePicture(const QString& root, const PictureSpec& picture) {
+    const QString path = root + QLatin1Char('/') + picture.path;
+    switch (picture.kind) {
     case PictureSpec::Kind::Icon:
-        return writeBytes(path, IcoWriter::icon({PictureRenderer::render(spec.draw, 16),
-                                                 PictureRenderer::render(spec.draw, 32)}));
+        return writeBytes(path, IcoWriter::icon({PictureRenderer::render(picture.draw, 16),
+                                                 PictureRenderer::render(picture.draw, 32)}));
     case PictureSpec::Kind::AppIcon: {
         QList<QImage> sizes;
         for (int size : {16, 24, 32, 48, 64, 128})
-            sizes.append(PictureRenderer::render(spec.draw, size));
+            sizes.append(PictureRenderer::render(picture.draw, size));
         return writeBytes(path, IcoWriter::icon(sizes));
     }
     case PictureSpec::Kind::MenuBitmap:
-        return writeImage(path, PictureRenderer::menuBitmap(spec.draw), "bmp");
+        return writeImage(path, PictureRenderer::menuBitmap(picture.draw), "bmp");
     case PictureSpec::Kind::Cursor:
-        return writeBytes(path,
-                          IcoWriter::cursor(PictureRenderer::render(spec.draw, 32), spec.hotSpot));
+        return writeBytes(
+            path, IcoWriter::cursor(PictureRenderer::render(picture.draw, 32), picture.hotSpot));
     }
     return false;
 }
@@ -67,9 +67,9 @@ int main(int argc, char* argv[]) {
     const QString version = args[2];
 
     QStringList failed;
-    for (const PictureSpec& spec : catalogue::all())
-        if (!writePicture(root, spec))
-            failed << spec.path;
+    for (const PictureSpec& picture : catalogue::all())
+        if (!writePicture(root, picture))
+            failed << picture.path;
 
     if (!writeImage(root + QStringLiteral("/images/splash.bmp"), SplashPicture::draw(version),
                     "bmp"))

@@ -87,12 +87,12 @@ MessageBalloonWindow::MessageBalloonWindow(const QString& prompt, int code, cons
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    const auto specs = ButtonsFor(code);
-    escapeResult_ = specs.size() == 1 ? specs[0].result : specs.back().result;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        auto* b = new QPushButton(tr(specs[i].caption), this);
-        b->setObjectName(QStringLiteral("button%1").arg(specs[i].result));
-        const int result = specs[i].result;
+    const auto choices = ButtonsFor(code);
+    escapeResult_ = choices.size() == 1 ? choices[0].result : choices.back().result;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        auto* b = new QPushButton(tr(choices[i].caption), this);
+        b->setObjectName(QStringLiteral("button%1").arg(choices[i].result));
+        const int result = choices[i].result;
         connect(b, &QPushButton::clicked, this, [this, result] { Answer(result); });
         if (i == 0) {
             b->setDefault(true);

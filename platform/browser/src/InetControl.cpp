@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QStringDecoder>
 #include <QTimer>
+#include <memory>
 
 namespace platform::browser {
 
@@ -63,12 +64,13 @@ QString InetControl::OpenURL(const QString& url) {
     loop_ = nullptr;
     reply_ = nullptr;
 
-    const bool finished = reply->isFinished();
-    if (!finished) {
+    // The nested loop has ended, so the reply is no longer inside one of its own signals
+    // and can go now; a deferred delete would wait for an event loop that may never run.
+    const std::unique_ptr<QNetworkReply> owned(reply);
+    if (!reply->isFinished()) {
         reply->disconnect();
         reply->abort();
     }
-    reply->deleteLater();
     if (cancelled_)
         throw NumberedError(ErrorCancelled, "The transfer was cancelled", "Inet1");
     if (timedOut)

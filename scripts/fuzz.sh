@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 build=${1:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 status=0
+passed=0
+failed=0
 for target in "$build"/fuzz/*; do
     [ -x "$target" ] && [ -f "$target" ] || continue
     name=$(basename "$target")
@@ -17,10 +19,12 @@ for target in "$build"/fuzz/*; do
             -max_len=262144 -print_final_stats=0 "$work" >"$work.log" 2>&1; then
         tail -n 60 "$work.log"
         status=1
+        failed=$((failed + 1))
     else
         grep -E "^(Done|#[0-9]+ *DONE)" "$work.log" | tail -n 1 || true
+        passed=$((passed + 1))
     fi
     rm -rf "$work" "$work.log"
 done
-if [ $status -eq 0 ]; then echo "fuzz: 0 failed"; fi
+echo "fuzz: $passed passed, $failed failed"
 exit $status

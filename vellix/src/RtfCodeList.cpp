@@ -21,17 +21,49 @@ void RtfCodeList::Clear() {
 }
 
 void RtfCodeList::ScheduleCode(std::string_view close, std::string_view open) {
-    if (Codes.size() + NextCodes.size() >= MaxDepth) {
-        return;
-    }
-    NextCodes.push_back({std::string(close), std::string(open)});
+    Push({std::string(close), std::string(open)});
 }
 
 void RtfCodeList::Reschedule(std::string_view close, std::string_view open) {
-    if (Codes.size() + NextCodes.size() >= 2 * MaxDepth) {
-        return;
+    Push({std::string(close), std::string(open)});
+}
+
+void RtfCodeList::Push(Scheduled scheduled, bool atFront) {
+    if (NextCodes.size() >= MaxDepth) {
+        DeduplicateScheduled();
     }
-    NextCodes.push_back({std::string(close), std::string(open)});
+    if (atFront) {
+        NextCodes.insert(NextCodes.begin(), std::move(scheduled));
+    } else {
+        NextCodes.push_back(std::move(scheduled));
+    }
+}
+
+void RtfCodeList::DeduplicateScheduled() {
+    std::vector<Scheduled> kept;
+    for (auto it = NextCodes.rbegin(); it != NextCodes.rend(); ++it) {
+        if (std::none_of(kept.begin(), kept.end(),
+                         [&](const Scheduled& k) { return k.CloseTag == it->CloseTag; })) {
+            kept.push_back(std::move(*it));
+        }
+    }
+    NextCodes.assign(std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
+}
+
+void RtfCodeList::Flatten() {
+    // Outermost first, then the scheduled codes, which open inside them.
+    std::vector<Scheduled> live;
+    for (auto it = Codes.rbegin(); it != Codes.rend(); ++it) {
+        if (it->State != Status::Killed) {
+            live.push_back({it->CloseTag, it->OpenTag});
+        }
+    }
+    for (Scheduled& s : NextCodes) {
+        live.push_back(std::move(s));
+    }
+    NextCodes = std::move(live);
+    DeduplicateScheduled();
+    Kill("*");
 }
 
 void RtfCodeList::Unschedule(std::string_view close) {
@@ -78,22 +110,20 @@ void RtfCodeList::KillParagraphCodes() {
     }
 }
 
-void RtfCodeList::InsertScheduledAtFront(const Entry& entry) {
-    if (Codes.size() + NextCodes.size() >= 2 * MaxDepth) {
-        return;
-    }
-    NextCodes.insert(NextCodes.begin(), {entry.CloseTag, entry.OpenTag});
-}
-
 void RtfCodeList::RescheduleInner(std::string_view close) {
     for (const Entry& e : Codes) {
         if (e.CloseTag == close) {
             break;
         }
         if (e.State != Status::Killed && !IsScheduled(e.CloseTag)) {
-            InsertScheduledAtFront(e);
+            Push({e.CloseTag, e.OpenTag}, true);
         }
     }
+}
+
+void RtfCodeList::RescheduleAll() {
+    // No code has an empty closing tag.
+    RescheduleInner({});
 }
 
 void RtfCodeList::TrimScheduled(std::string_view close) {

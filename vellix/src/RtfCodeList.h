@@ -41,8 +41,7 @@ public:
 
     void Clear();
 
-    // Schedules a code asked for by the document. Nesting deeper than any real document
-    // goes is refused, which keeps every list operation bounded and the whole pass linear.
+    // Schedules a code asked for by the document.
     void ScheduleCode(std::string_view close, std::string_view open);
     void Unschedule(std::string_view close);
     bool IsScheduled(std::string_view close) const;
@@ -53,6 +52,9 @@ public:
     // The paragraph reset: every paragraph-level code closes, opened or not.
     void KillParagraphCodes();
     void RescheduleInner(std::string_view close);
+    // Schedules again every code not marked for closing (a table boundary, where everything
+    // closes and reopens on the other side).
+    void RescheduleAll();
     void TrimScheduled(std::string_view close);
     std::size_t UpdateScheduled(std::string_view close, std::string_view open);
     // The switch-off of a character format (\b0, \ulnone, ...).
@@ -63,10 +65,20 @@ public:
     // Moves NextCodes to the inner end of Codes.
     void Merge();
 
+    // The nesting bound. Codes and scheduled codes together stay within it: past it, the
+    // list is flattened (see Flatten), so every list operation stays bounded and the whole
+    // pass linear, and no format in force is lost.
     static constexpr std::size_t MaxDepth = 100;
+    bool PastMaxDepth() const { return Codes.size() + NextCodes.size() > MaxDepth; }
+    // Marks every code for closing and schedules one code of each kind to reopen: the
+    // innermost of that kind, whose opening tag is the one in force, at its place in the
+    // nesting. Codes already marked for closing stay closed.
+    void Flatten();
 
 private:
-    void InsertScheduledAtFront(const Entry& entry);
+    void Push(Scheduled scheduled, bool atFront = false);
+    // Scheduled codes of one kind, one above the other, mean no more than the innermost.
+    void DeduplicateScheduled();
 };
 
 } // namespace vellix

@@ -46,6 +46,21 @@ std::optional<RtfWord> FindRtfWord(std::string_view token) {
         {"\\pntxtb", RtfWord::ListNumberText},
         {"\\line", RtfWord::Line},
         {"\\tab", RtfWord::Tab},
+        {"\\trowd", RtfWord::RowDefinition},
+        {"\\intbl", RtfWord::InTable},
+        {"\\cell", RtfWord::Cell},
+        {"\\row", RtfWord::Row},
+        {"\\nestcell", RtfWord::NestedCell},
+        {"\\nestrow", RtfWord::NestedRow},
+        {"\\emdash", RtfWord::EmDash},
+        {"\\endash", RtfWord::EnDash},
+        {"\\lquote", RtfWord::LeftQuote},
+        {"\\rquote", RtfWord::RightQuote},
+        {"\\ldblquote", RtfWord::LeftDoubleQuote},
+        {"\\rdblquote", RtfWord::RightDoubleQuote},
+        {"\\enspace", RtfWord::EnSpace},
+        {"\\emspace", RtfWord::EmSpace},
+        {"\\qmspace", RtfWord::QuarterEmSpace},
     };
     for (const Entry& e : kWords) {
         if (e.word == token) {

@@ -30,6 +30,24 @@ enum class RtfWord {
     ListNumberText,
     Line,
     Tab,
+    // Tables: a row definition or a paragraph inside a table puts the text that follows in
+    // a cell; the ends of cells and rows (nested ones are kept inside the outer cell).
+    RowDefinition,
+    InTable,
+    Cell,
+    Row,
+    NestedCell,
+    NestedRow,
+    // Characters written as control words.
+    EmDash,
+    EnDash,
+    LeftQuote,
+    RightQuote,
+    LeftDoubleQuote,
+    RightDoubleQuote,
+    EnSpace,
+    EmSpace,
+    QuarterEmSpace,
 };
 
 std::optional<RtfWord> FindRtfWord(std::string_view token);

@@ -24,6 +24,7 @@ constexpr std::string_view kFont = "</font>";
 constexpr std::string_view kListItem = "</li>";
 constexpr std::string_view kAlignTable = "</td></tr></table>";
 constexpr std::string_view kReplacementCharacter = "&#65533;";
+constexpr std::string_view kBulletCharacter = "&#8226;";
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -91,11 +92,23 @@ std::string RtfConversion::Convert(std::string_view rtf) {
             output_ += e.CloseTag;
         }
     }
+    // A table still open ends with the document; the codes above all lie inside its cell.
+    output_ += pendingStructure_;
+    if (cellOpen_) {
+        output_ += "</td>";
+    }
+    if (rowOpen_) {
+        output_ += "</tr>";
+    }
+    if (tableOpen_) {
+        output_ += "</table>";
+    }
     return std::move(output_);
 }
 
 void RtfConversion::ConvertLines(std::string_view rest) {
-    // Lines end at CR LF, LF or CR; spaces at either end of a line carry no text.
+    // Lines end at CR LF, LF or CR. Only the line break is dropped: writers break lines
+    // before a space that is part of the text.
     while (!rest.empty()) {
         const std::size_t brk = FindLineBreak(rest);
         std::string_view line = rest.substr(0, brk);
@@ -105,12 +118,9 @@ void RtfConversion::ConvertLines(std::string_view rest) {
             const bool crlf = rest[brk] == '\r' && brk + 1 < rest.size() && rest[brk + 1] == '\n';
             rest.remove_prefix(brk + (crlf ? 2 : 1));
         }
-        const std::size_t first = line.find_first_not_of(' ');
-        if (first == std::string_view::npos) {
-            continue;
+        if (!line.empty()) {
+            ConvertLine(line);
         }
-        line = line.substr(first, line.find_last_not_of(' ') - first + 1);
-        ConvertLine(line);
     }
 }
 
@@ -123,21 +133,33 @@ void RtfConversion::ConvertLine(std::string_view line) {
 }
 
 void RtfConversion::HandleToken(std::string_view token) {
-    if (skipDepth_ <= 0) {
-        if (token == "\\pict" || token == "\\*") {
+    if (starPending_) {
+        starPending_ = false;
+        // A field's result is the text the reader sees (a link's words); every other group
+        // marked with \* is skipped.
+        if (token != "\\fldrslt") {
             skipDepth_ = 1;
-            return;
         }
-        if (token == "\\pntext") {
-            skipDepth_ = 1;
-        }
-    } else {
+    }
+    if (skipDepth_ > 0) {
         if (token == "{") {
             ++skipDepth_;
         } else if (token == "}") {
             --skipDepth_;
         }
         return;
+    }
+    if (token == "\\*") {
+        starPending_ = true;
+        return;
+    }
+    // Pictures, and field instructions (a link's address), are never text.
+    if (token == "\\pict" || token == "\\fldinst") {
+        skipDepth_ = 1;
+        return;
+    }
+    if (token == "\\pntext") {
+        skipDepth_ = 1;
     }
 
     const bool isCode = token.front() == '\\' || token.front() == '{' || token.front() == '}';
@@ -302,7 +324,12 @@ bool RtfConversion::DispatchWord(std::string_view token) {
         paragraphPending_ = true;
         break;
     case RtfWord::Bullet:
-        list_.ScheduleCode(kListItem, "<li>");
+        // A list item's mark at a paragraph start; a bullet character in running text.
+        if (atParagraphStart_) {
+            list_.ScheduleCode(kListItem, "<li>");
+        } else {
+            WriteText(kBulletCharacter);
+        }
         break;
     case RtfWord::ListLevelBullet:
         if (!list_.IsScheduled(kListItem)) {
@@ -327,8 +354,126 @@ bool RtfConversion::DispatchWord(std::string_view token) {
     case RtfWord::Tab:
         WriteText("\t");
         break;
+    case RtfWord::RowDefinition:
+    case RtfWord::InTable:
+        rowWanted_ = true;
+        break;
+    case RtfWord::Cell:
+        EndCell();
+        break;
+    case RtfWord::Row:
+        EndRow();
+        break;
+    case RtfWord::NestedCell:
+        WriteText("\t");
+        break;
+    case RtfWord::NestedRow:
+        pendingBreaks_ += "<br>";
+        pendingBreaks_ += lineEnd_;
+        break;
+    case RtfWord::EmDash:
+        WriteText("&#8212;");
+        break;
+    case RtfWord::EnDash:
+        WriteText("&#8211;");
+        break;
+    case RtfWord::LeftQuote:
+        WriteText("&#8216;");
+        break;
+    case RtfWord::RightQuote:
+        WriteText("&#8217;");
+        break;
+    case RtfWord::LeftDoubleQuote:
+        WriteText("&#8220;");
+        break;
+    case RtfWord::RightDoubleQuote:
+        WriteText("&#8221;");
+        break;
+    case RtfWord::EnSpace:
+        WriteText("&#8194;");
+        break;
+    case RtfWord::EmSpace:
+        WriteText("&#8195;");
+        break;
+    case RtfWord::QuarterEmSpace:
+        WriteText("&#8197;");
+        break;
     }
     return true;
+}
+
+void RtfConversion::OpenRow() {
+    if (!tableOpen_) {
+        // A break before a table adds nothing: the table starts on a line of its own.
+        pendingBreaks_.clear();
+        pendingStructure_ += "<table>";
+        tableOpen_ = true;
+    }
+    if (!rowOpen_) {
+        pendingStructure_ += "<tr>";
+        rowOpen_ = true;
+    }
+}
+
+void RtfConversion::EndCell() {
+    if (cellOpen_) {
+        pendingStructure_ += "</td>";
+        cellOpen_ = false;
+    } else if (rowOpen_ || rowWanted_) {
+        OpenRow();
+        pendingStructure_ += "<td></td>";
+    } else {
+        // A cell end outside any table still keeps the texts on either side apart.
+        WriteText("\t");
+        return;
+    }
+    EndParagraphForTable();
+}
+
+void RtfConversion::EndRow() {
+    if (!rowOpen_) {
+        if (!rowWanted_) {
+            // A row end outside any table still ends the line.
+            pendingBreaks_ += "<br>";
+            pendingBreaks_ += lineEnd_;
+        }
+        rowWanted_ = false;
+        return;
+    }
+    if (cellOpen_) {
+        pendingStructure_ += "</td>";
+        cellOpen_ = false;
+    }
+    pendingStructure_ += "</tr>";
+    rowOpen_ = false;
+    rowWanted_ = false;
+    EndParagraphForTable();
+}
+
+void RtfConversion::EndParagraphForTable() {
+    // The end of a cell ends its paragraph: a paragraph end just before it adds no break,
+    // and a list item closes.
+    pendingBreaks_.clear();
+    if (list_.IsOpen(kListItem, false)) {
+        list_.Kill(kListItem);
+        list_.Unschedule(kListItem);
+    }
+    atParagraphStart_ = true;
+    paragraphPending_ = true;
+}
+
+bool RtfConversion::PlaceInTable() {
+    if (rowWanted_ || rowOpen_) {
+        if (!cellOpen_) {
+            OpenRow();
+            pendingStructure_ += "<td>";
+            cellOpen_ = true;
+        }
+    } else if (tableOpen_) {
+        pendingStructure_ += "</table>";
+        tableOpen_ = false;
+    }
+    return !pendingStructure_.empty();
 }
 
 void RtfConversion::SetColor(long long number) {
@@ -478,6 +623,7 @@ void RtfConversion::WriteText(std::string_view text) {
         return;
     }
     auto& codes = list_.Codes;
+    const bool tableBoundary = PlaceInTable();
 
     // Close what must close: a font that no longer matches, and every code inside one
     // marked for closing (the survivors among those are scheduled to reopen).
@@ -494,11 +640,24 @@ void RtfConversion::WriteText(std::string_view text) {
             list_.ScheduleCode(kFont, fontTag_);
         }
     } else if (!list_.IsScheduled(kListItem)) {
+        // Only a font whose tag was written is open again; one that never opened must
+        // still open, or its text loses its size or colour.
         for (auto& e : codes) {
-            if (e.CloseTag == kFont) {
+            if (e.CloseTag == kFont && e.Opened) {
                 e.State = Status::Active;
             }
         }
+    }
+    if (tableBoundary) {
+        // Every code closes before a table tag and reopens after it, in a new paragraph.
+        list_.RescheduleAll();
+        list_.Kill("*");
+        paragraphPending_ = true;
+    } else if (list_.PastMaxDepth()) {
+        // Past the nesting bound everything closes and one code of each kind reopens,
+        // so the depth drops and the formats in force stay.
+        list_.Flatten();
+        paragraphPending_ = true;
     }
     const auto killed = std::find_if(codes.rbegin(), codes.rend(),
                                      [](const auto& e) { return e.State == Status::Killed; });
@@ -547,7 +706,8 @@ void RtfConversion::WriteText(std::string_view text) {
     }
     std::erase_if(codes, [](const auto& e) { return e.State == Status::Killed; });
 
-    for (std::string* pending : {&pendingClose_, &pendingBreaks_, &pendingOpen_}) {
+    for (std::string* pending :
+         {&pendingClose_, &pendingStructure_, &pendingBreaks_, &pendingOpen_}) {
         if (!pending->empty()) {
             output_ += *pending;
             pending->clear();

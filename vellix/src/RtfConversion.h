@@ -30,6 +30,11 @@ private:
     bool DispatchWord(std::string_view token);
     void WriteText(std::string_view text);
     void WriteEscapedText(std::string_view text);
+    bool PlaceInTable();
+    void EndCell();
+    void EndRow();
+    void OpenRow();
+    void EndParagraphForTable();
 
     void SetColor(long long number);
     void SetSize(long long number);
@@ -62,6 +67,18 @@ private:
     std::int64_t skipTokens_ = 0;
     bool atParagraphStart_ = true;
     bool paragraphPending_ = false;
+    // A "\*" was read: its group is skipped unless the next word is a field result.
+    bool starPending_ = false;
+
+    // Tables: what of a table is written (or waits in pendingStructure_ for the next text),
+    // and whether the text that follows belongs in a cell (a row definition or a paragraph
+    // inside a table was read since the last row end). Every code closes before a table
+    // tag and reopens after it, so tags nest properly.
+    std::string pendingStructure_;
+    bool tableOpen_ = false;
+    bool rowOpen_ = false;
+    bool cellOpen_ = false;
+    bool rowWanted_ = false;
 
     // Unicode characters: how many fallback characters follow each \u, how many of them
     // are still to skip, and a high surrogate waiting for its low half.

@@ -1,8 +1,10 @@
 #include "vellix/VellixObject.h"
 #include "vellix/clsRTFEx.h"
 
+#include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -48,7 +50,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OuterGroupAndHeaderWordsLeaveOnlyText", "{\\rtf1\\ansi\\deff0 x}", "x"},
         Case{"WordEatsOneDelimitingSpace", "{\\rtf1 \\b one\\b0 two}", "<b>one</b>two"},
         Case{"SecondSpaceAfterWordStays", "{\\rtf1 \\b one\\b0  two}", "<b>one</b> two"},
-        Case{"SpacesAtLineEndsAreDropped", "{\\rtf1 one  \r\n   two\r\n}", "onetwo"},
         Case{"LfAndCrEndLinesLikeCrLf", "{\\rtf1 a\\par\nb\\par\rc\\par\r\n}", "a<br>b<br>c"},
         Case{"UnknownWordsAreIgnored", "{\\rtf1 a\\unknownword42 b\\ltrch c}", "abc"},
         Case{"WordEndsAtFirstNonLetterAfterItsNumber", "{\\rtf1 \\b x\\b0, y}", "<b>x</b>, y"},
@@ -238,6 +239,251 @@ TEST(RTFExRobustness, LongDocumentKeepsEveryWord) {
     EXPECT_EQ(Count(html, "<b>w</b>, <font color=\"#FF0000\">r&eacute;</font><br>"), 19999);
     EXPECT_EQ(Count(html, "&eacute;"), 20000);
 }
+
+// What a reader of the page sees, as words: tags that start a block (line breaks, table
+// cells, list items) part words and other tags do not, entities are decoded, and spaces of
+// every width part words.
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+const std::map<std::string, std::uint32_t>& EntityNames() {
+    static const std::map<std::string, std::uint32_t> names = [] {
+        // The HTML names of U+00A0 to U+00FF, in order.
+        static const char* const latin1[] = {
+            "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",
+            "uml",    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",
+            "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",  "para",   "middot",
+            "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest",
+            "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
+            "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",
+            "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",
+            "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",
+            "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
+            "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
+            "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
+            "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+        std::map<std::string, std::uint32_t> map{{"amp", '&'}, {"lt", '<'}, {"gt", '>'}};
+        for (std::uint32_t i = 0; i < 96; ++i) {
+            map[latin1[i]] = 0xA0 + i;
+        }
+        return map;
+    }();
+    return names;
+}
+
+std::vector<std::string> Words(std::string text) {
+    for (const char* space : {"\xC2\xA0", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x85"}) {
+        for (auto at = text.find(space); at != std::string::npos; at = text.find(space, at)) {
+            text.replace(at, std::string(space).size(), " ");
+        }
+    }
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text + " ") {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (!word.empty()) {
+                words.push_back(word);
+            }
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
+std::vector<std::string> VisibleWords(const std::string& html) {
+    std::string text;
+    for (std::size_t i = 0; i < html.size(); ++i) {
+        const char c = html[i];
+        const std::size_t end = html.find(c == '<' ? '>' : ';', i);
+        if (c == '<' && end != std::string::npos) {
+            std::string name;
+            for (std::size_t j = i + 1; j < end && html[j] != ' '; ++j) {
+                if (html[j] != '/') {
+                    name += html[j];
+                }
+            }
+            if (name == "br" || name == "td" || name == "tr" || name == "table" || name == "li") {
+                text += ' ';
+            }
+            i = end;
+        } else if (c == '&' && end != std::string::npos) {
+            const std::string entity = html.substr(i + 1, end - i - 1);
+            const auto named = EntityNames().find(entity);
+            if (entity.size() > 1 && entity[0] == '#') {
+                AppendUtf8(text, static_cast<std::uint32_t>(std::stoul(entity.substr(1))));
+            } else if (named != EntityNames().end()) {
+                AppendUtf8(text, named->second);
+            } else {
+                ADD_FAILURE() << "unknown entity &" << entity << ";";
+            }
+            i = end;
+        } else {
+            text += c;
+        }
+    }
+    return Words(text);
+}
+
+// Small documents in the manner of three common writers, with the words a reader sees.
+struct WordsCase {
+    const char* name;
+    const char* rtf;
+    const char* expected;
+    const char* words;
+};
+
+void PrintTo(const WordsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RTFExWriterTest : public testing::TestWithParam<WordsCase> {};
+
+TEST_P(RTFExWriterTest, KeepsEveryWord) {
+    const WordsCase& c = GetParam();
+    const std::string html = Convert(c.rtf);
+    EXPECT_EQ(html, c.expected);
+    EXPECT_EQ(VisibleWords(html), Words(c.words)) << html;
+}
+
+std::string WordsCaseName(const testing::TestParamInfo<WordsCase>& info) {
+    return info.param.name;
+}
+
+// A code that never opened is opened with its paragraph, not taken for open.
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, RTFExWriterTest,
+    testing::Values(WordsCase{
+        "UnopenedFontOpensWithItsParagraph", R"({\rtf1\fs20 a\qc b\fs28 c\par d})",
+        R"(<font size=2>ab</font>c<br><font size=4><table width=100%><tr><td align="center">d</td></tr></table></font>)",
+        "abc d"}),
+    WordsCaseName);
+
+// One writer breaks its lines after the control words of every run, before the run's text.
+INSTANTIATE_TEST_SUITE_P(
+    LineBreaks, RTFExWriterTest,
+    testing::Values(
+        WordsCase{"RunTextAfterALineBreakKeepsItsSpace",
+                  R"({\rtf1\ansi\deff4\adeflang1025)"
+                  "\r\n"
+                  R"(\pard\plain \s0\ql{\rtlch \ltrch\loch\fs24\b\loch)"
+                  "\r\n"
+                  R"(bold}{\rtlch \ltrch\loch\fs24\loch)"
+                  "\r\n"
+                  R"( and more}{\rtlch \ltrch\loch\fs24\loch)"
+                  "\r\n"
+                  R"( caf\u233\'e9  twice}\par })",
+                  "<b><font size=3>bold</font></b><font size=3> and more caf&#233;  twice</font>",
+                  "bold and more café twice"},
+        WordsCase{"DelimiterBeforeALineBreakIsStillDropped",
+                  "{\\rtf1 \\b one\\b0 \r\n two\r\nthree \r\n}", "<b>one</b> twothree ",
+                  "one twothree"},
+        WordsCase{"SpacesAtLineEndsAreText", "{\\rtf1 one  \r\n   two\r\n}", "one     two",
+                  "one two"}),
+    WordsCaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RTFExWriterTest,
+    testing::Values(
+        WordsCase{"RowOfCells", R"({\rtf1 \trowd\cellx1000\cellx2000 Oct\cell Dec\cell\row})",
+                  "<table><tr><td>Oct</td><td>Dec</td></tr></table>", "Oct Dec"},
+        WordsCase{"WriterWithRunsPerCell",
+                  R"({\rtf1\ansi)"
+                  "\r\n"
+                  R"(\trowd\trql\trleft-55\ltrrow\trpaddft3\cellx4819\cellx9638\pard\plain \s20\intbl\ql{\rtlch \ltrch\loch)"
+                  "\r\n"
+                  R"(Oct 2024}\cell\pard\plain \s20\intbl\ql{\rtlch \ltrch\loch)"
+                  "\r\n"
+                  R"(Dec}\cell\row\pard\pard\plain \s0\ql{\rtlch \ltrch\loch)"
+                  "\r\n"
+                  R"(After}\par })",
+                  "<table><tr><td>Oct 2024</td><td>Dec</td></tr></table>After",
+                  "Oct 2024 Dec After"},
+        WordsCase{"WriterWithGroupPerCell",
+                  "{\\rtf1\\ansi\\deff0\n{\n\\trowd \\trgaph120\n"
+                  "\\clbrdrb\\brdrs\\cellx4320\\clbrdrb\\brdrs\\cellx8640\n\\trkeep\\intbl\n{\n"
+                  "{\\intbl {\\pard \\ql \\f0 \\sa0 \\li0 \\fi0 \\b Oct\\par}\n\\cell}\n"
+                  "{\\intbl {\\pard \\ql \\f0 \\sa0 \\li0 \\fi0 Dec\\par}\n\\cell}\n}\n"
+                  "\\intbl\\row}\n{\\pard \\ql \\f0 \\sa180 \\li0 \\fi0 After\\par}\n}",
+                  "<table><tr><td><b>Oct</b></td><td>Dec</td></tr></table>After", "Oct Dec After"},
+        WordsCase{"FormatsCloseAndReopenAtEachCell",
+                  R"({\rtf1 \b\trowd\cellx1\cellx2\cellx3 Oct\cell\cell\i Dec\cell\row After})",
+                  "<table><tr><td><b>Oct</b></td><td></td><td><b><i>Dec</i></b></td></tr></table>"
+                  "<b><i>After</i></b>",
+                  "Oct Dec After"},
+        WordsCase{"AlignedCellAndParagraphBreaks",
+                  R"({\rtf1 Before\par\trowd\cellx1\cellx2\pard\intbl\qc A\par B\par\cell\pard\intbl C\cell\row\pard\par D})",
+                  "Before<table><tr><td><table width=100%><tr><td align=\"center\">A<br>B</td></tr>"
+                  "</table></td><td>C</td></tr></table><br>D",
+                  "Before A B C D"},
+        WordsCase{"TableOpenAtTheEndIsClosed", R"({\rtf1 \trowd\cellx1 \intbl A\cell B})",
+                  "<table><tr><td>A</td><td>B</td></tr></table>", "A B"},
+        WordsCase{"CellsOutsideATableStayApart", R"({\rtf1 Oct\cell Dec\row Nov})",
+                  "Oct\tDec<br>Nov", "Oct Dec Nov"},
+        WordsCase{"NestedCellsStayInTheOuterCell",
+                  R"({\rtf1 \trowd\cellx1 \intbl a\nestcell b\nestcell{\*\nesttableprops\trowd\cellx1\nestrow}\nestrow\cell\row})",
+                  "<table><tr><td>a\tb\t</td></tr></table>", "a b"}),
+    WordsCaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, RTFExWriterTest,
+    testing::Values(
+        WordsCase{"StarredFieldResultIsText",
+                  R"({\rtf1\ansi\ansicpg1252\uc1\deff0{\colortbl;\red0\green0\blue255;})"
+                  "\n"
+                  R"(\pard\plain\f0\fs24 Visit {\field{\*\fldinst HYPERLINK "http://caf\'e9.example/"}{\*\fldrslt \cf1\ul the caf\'e9 site}} today.\par})",
+                  "<font size=3>Visit </font><font color=\"#0000FF\" size=3><u>the caf&eacute; "
+                  "site</u></font> today.",
+                  "Visit the café site today."},
+        WordsCase{"FieldResultGroupIsText",
+                  "{\\rtf1\\ansi\n{\\pard \\ql \\f0 \\sa180 \\li0 \\fi0 See "
+                  "{\\field{\\*\\fldinst{HYPERLINK \"https://example.org/\"}}{\\fldrslt{\\ul\nthe "
+                  "site\n}}}\n now.\\par}\n}",
+                  "See <u>the site</u> now.", "See the site now."},
+        WordsCase{"InstructionsWithoutStarAreSkippedToo",
+                  R"({\rtf1 a {\field{\fldinst {PAGE }}{\fldrslt 3}} b})", "a 3 b", "a 3 b"},
+        WordsCase{"OtherStarredGroupsStaySkipped",
+                  R"({\rtf1 a{\*\bkmkstart x}b{\*}c{\*\fldrslt}d})", "abcd", "abcd"}),
+    WordsCaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, RTFExWriterTest,
+    testing::Values(
+        WordsCase{"TypographicWords",
+                  R"({\rtf1 Tom\rquote s \ldblquote list\rdblquote :\tab eggs\emdash milk \endash  \lquote tea\rquote  and\enspace jam\emspace now\qmspace ok})",
+                  "Tom&#8217;s &#8220;list&#8221;:\teggs&#8212;milk &#8211; &#8216;tea&#8217; "
+                  "and&#8194;jam&#8195;now&#8197;ok",
+                  "Tom’s “list”: eggs—milk – ‘tea’ and jam now ok"},
+        WordsCase{"BulletInRunningTextIsACharacter",
+                  R"({\rtf1 \bullet  first\par eggs \bullet  milk\par \bullet second})",
+                  "<li> first</li>eggs &#8226; milk<br><li>second</li>",
+                  "first eggs • milk second"},
+        WordsCase{"EscapesOfThreeKinds",
+                  R"({\rtf1\uc1 na\u239?ve \'93r\'e9sum\'e9\'94 \u8364?5 \u8220"q\u8221"})",
+                  "na&#239;ve &#8220;r&eacute;sum&eacute;&#8221; &#8364;5 &#8220;q&#8221;",
+                  "naïve “résumé” €5 “q”"},
+        WordsCase{"BulletListOfOneWriter",
+                  "{\\rtf1\\ansi\n{\\pard \\ql \\f0 \\sa0 \\li360 \\fi-360 \\bullet \\tx360\\tab "
+                  "First item\\par}\n{\\pard \\ql \\f0 \\sa0 \\li360 \\fi-360 \\bullet "
+                  "\\tx360\\tab Second\\par}\n}",
+                  "<li>\tFirst item</li><li>\tSecond</li>", "First item Second"}),
+    WordsCaseName);
 
 // Documents as a rich-text editor writes them, against reviewed HTML.
 class RTFExFixture : public testing::TestWithParam<const char*> {};

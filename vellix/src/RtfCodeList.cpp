@@ -74,6 +74,10 @@ void RtfCodeList::Unschedule(std::string_view close) {
     }
 }
 
+void RtfCodeList::UnscheduleAll(std::string_view close) {
+    std::erase_if(NextCodes, [&](const Scheduled& s) { return s.CloseTag == close; });
+}
+
 bool RtfCodeList::IsScheduled(std::string_view close) const {
     return std::any_of(NextCodes.begin(), NextCodes.end(),
                        [&](const Scheduled& s) { return s.CloseTag == close; });

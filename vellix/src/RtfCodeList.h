@@ -44,6 +44,7 @@ public:
     // Schedules a code asked for by the document.
     void ScheduleCode(std::string_view close, std::string_view open);
     void Unschedule(std::string_view close);
+    void UnscheduleAll(std::string_view close);
     bool IsScheduled(std::string_view close) const;
     bool IsOpen(std::string_view close, bool activeOnly) const;
     // "*" matches every code.

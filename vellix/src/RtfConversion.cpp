@@ -636,7 +636,11 @@ void RtfConversion::WriteText(std::string_view text) {
     }
     if (outerFont != fontTag_) {
         list_.Kill(kFont);
-        if (!fontTag_.empty() && list_.UpdateScheduled(kFont, fontTag_) == 0) {
+        if (fontTag_.empty()) {
+            // A font rescheduled (to reopen inside a new alignment table) before its colour
+            // or size was switched off is no longer in force.
+            list_.UnscheduleAll(kFont);
+        } else if (list_.UpdateScheduled(kFont, fontTag_) == 0) {
             list_.ScheduleCode(kFont, fontTag_);
         }
     } else if (!list_.IsScheduled(kListItem)) {
@@ -661,8 +665,20 @@ void RtfConversion::WriteText(std::string_view text) {
     }
     const auto killed = std::find_if(codes.rbegin(), codes.rend(),
                                      [](const auto& e) { return e.State == Status::Killed; });
-    if (killed != codes.rend()) {
-        const auto end = static_cast<std::size_t>(codes.rend() - killed);
+    std::size_t end = static_cast<std::size_t>(codes.rend() - killed);
+    if (paragraphPending_) {
+        // A code that waited for the paragraph (an alignment table) opens now: codes inside
+        // it that opened while it waited close first and reopen inside it.
+        const auto waiting = std::find_if(codes.rbegin(), codes.rend(), [](const auto& e) {
+            return !e.Opened && e.State != Status::Killed;
+        });
+        const auto at = static_cast<std::size_t>(codes.rend() - waiting);
+        if (at > end && std::any_of(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(at - 1),
+                                    [](const auto& e) { return e.Opened; })) {
+            end = at - 1;
+        }
+    }
+    if (end > 0) {
         for (std::size_t i = 0; i < end; ++i) {
             if (!codes[i].Opened) {
                 continue;

@@ -1,6 +1,9 @@
 #include "vellix/VellixObject.h"
 #include "vellix/clsRTFEx.h"
 
+#include "RtfCodeList.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -366,13 +369,23 @@ std::string WordsCaseName(const testing::TestParamInfo<WordsCase>& info) {
     return info.param.name;
 }
 
-// A code that never opened is opened with its paragraph, not taken for open.
+// Codes open and close in the right places: a code that never opened is opened with its
+// paragraph, not taken for open; tags nest; a switched-off colour does not come back.
 INSTANTIATE_TEST_SUITE_P(
     Fonts, RTFExWriterTest,
     testing::Values(WordsCase{
         "UnopenedFontOpensWithItsParagraph", R"({\rtf1\fs20 a\qc b\fs28 c\par d})",
         R"(<font size=2>ab</font>c<br><font size=4><table width=100%><tr><td align="center">d</td></tr></table></font>)",
-        "abc d"}),
+        "abc d"},
+        WordsCase{"CodesOpenedWhileATableWaitedReopenInsideIt", R"({\rtf1 \b a\qc\i b\par c})",
+                  "<b>a<i>b</i><br><table width=100%><tr><td align=\"center\"><i>c</i></td></tr>"
+                  "</table></b>",
+                  "ab c"},
+        WordsCase{"ColourSwitchedOffStaysOffInANewTable",
+                  R"({\rtf1{\colortbl ;\red255\green0\blue0;}\pard\qc a\cf1 b\cf0\par\qc c})",
+                  "<table width=100%><tr><td align=\"center\">a<font color=\"#FF0000\">b</font><br>"
+                  "<table width=100%><tr><td align=\"center\">c</td></tr></table></td></tr></table>",
+                  "ab c"}),
     WordsCaseName);
 
 // One writer breaks its lines after the control words of every run, before the run's text.
@@ -484,6 +497,316 @@ INSTANTIATE_TEST_SUITE_P(
                   "\\tx360\\tab Second\\par}\n}",
                   "<li>\tFirst item</li><li>\tSecond</li>", "First item Second"}),
     WordsCaseName);
+
+// Tags nest properly: every closing tag closes the innermost open one. The deepest nesting
+// is the result, or -1 when the tags do not nest.
+int NestingDepth(const std::string& html) {
+    std::vector<std::string> open;
+    std::size_t deepest = 0;
+    for (auto at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+        const std::size_t end = html.find_first_of(" >", at);
+        const bool closing = html[at + 1] == '/';
+        const std::string name = html.substr(at + (closing ? 2 : 1), end - at - (closing ? 2 : 1));
+        if (name == "br") {
+            continue;
+        }
+        if (!closing) {
+            open.push_back(name);
+            deepest = std::max(deepest, open.size());
+        } else if (open.empty() || open.back() != name) {
+            return -1;
+        } else {
+            open.pop_back();
+        }
+    }
+    return open.empty() ? static_cast<int>(deepest) : -1;
+}
+
+// The first place where two lists of words part, with a few words around it.
+std::string FirstDifference(const std::vector<std::string>& got,
+                            const std::vector<std::string>& want) {
+    std::size_t i = 0;
+    while (i < got.size() && i < want.size() && got[i] == want[i]) {
+        ++i;
+    }
+    if (i == got.size() && i == want.size()) {
+        return {};
+    }
+    auto around = [i](const std::vector<std::string>& words) {
+        std::string text;
+        for (std::size_t j = i < 6 ? 0 : i - 6; j < std::min(words.size(), i + 6); ++j) {
+            text += (j == i ? "[" : "") + words[j] + (j == i ? "] " : " ");
+        }
+        return text;
+    };
+    return "word " + std::to_string(i) + " of " + std::to_string(want.size()) +
+           "\n  got:  " + around(got) + "\n  want: " + around(want);
+}
+
+// Writes a long document in the manner of several writers at once, with every construct
+// that carries words, and keeps the text a reader of it sees. Control words are always
+// written with their delimiting space, so every other space is text.
+class DocumentMaker {
+public:
+    explicit DocumentMaker(std::uint32_t seed) : state_(seed) {}
+
+    std::string Rtf;
+    std::string Text;
+
+    void Make(int paragraphs) {
+        Rtf = "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil "
+              "Symbol;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
+              "{\\*\\generator Maker 1.0;}\\pard\\plain\\fs20 ";
+        for (int p = 0; p < paragraphs; ++p) {
+            switch (Next(9)) {
+            case 0:
+                RunsParagraph();
+                break;
+            case 1:
+                Table();
+                break;
+            case 2:
+                List();
+                break;
+            case 3:
+                // Alignment without a paragraph reset nests deeper each time.
+                Rtf += "\\qc ";
+                FormattedParagraph();
+                break;
+            case 4:
+                Rtf += "\\pard ";
+                FormattedParagraph();
+                break;
+            default:
+                FormattedParagraph();
+            }
+        }
+        Rtf += "}\r\n";
+    }
+
+private:
+    std::uint32_t state_;
+
+    unsigned Next(unsigned n) {
+        state_ = state_ * 1664525U + 1013904223U;
+        return (state_ >> 8) % n;
+    }
+
+    void Separate() {
+        Rtf += ' ';
+        Text += ' ';
+    }
+
+    // One word: letters from syllables, letters written as \'xx or \uN escapes, or
+    // characters that are markup in HTML.
+    void Word() {
+        static const char* const syllables[] = {"ka", "lo", "min", "tre", "su", "pha", "ve",
+                                                "dor", "bi", "na", "quel", "rus", "ten", "xo"};
+        const unsigned kind = Next(12);
+        const unsigned length = 1 + Next(3);
+        for (unsigned i = 0; i < length; ++i) {
+            const std::string syllable = syllables[Next(14)];
+            Rtf += syllable;
+            Text += syllable;
+            if (kind == 0) {
+                // A Latin-1 letter as a hex escape.
+                const unsigned code = 0xC0 + Next(64);
+                static const char hex[] = "0123456789abcdef";
+                Rtf += std::string("\\'") + hex[code / 16] + hex[code % 16];
+                AppendUtf8(Text, code);
+            } else if (kind == 1) {
+                // A Greek or Cyrillic letter as a Unicode escape with its fallback.
+                const unsigned code = (Next(2) == 0 ? 0x3B1 : 0x430) + Next(24);
+                Rtf += "\\u" + std::to_string(code) + "?";
+                AppendUtf8(Text, code);
+            }
+        }
+        if (kind == 2) {
+            Rtf += "&R<D>\\{x\\}";
+            Text += "&R<D>{x}";
+        }
+    }
+
+    void Words(unsigned count) {
+        for (unsigned i = 0; i < count; ++i) {
+            if (i > 0) {
+                Separate();
+            }
+            Word();
+        }
+    }
+
+    // Words with character formats, colours, sizes, typographic words, fields, tabs and
+    // line breaks between them.
+    void FormattedParagraph() {
+        const unsigned count = 3 + Next(12);
+        for (unsigned i = 0; i < count; ++i) {
+            if (i > 0) {
+                Separate();
+            }
+            static const char* const on[] = {"\\b ", "\\i ", "\\ul ", "\\strike ", "\\super ",
+                                              "\\sub ", "\\cf1 ", "\\fs28 ", "\\cf2\\fs16 "};
+            static const char* const off[] = {"\\b0 ",     "\\i0 ",       "\\ulnone ",
+                                              "\\strike0 ", "\\nosupersub ", "\\sub ",
+                                              "\\cf0 ",    "\\fs20 ",     "\\cf0\\fs20 "};
+            const unsigned r = Next(30);
+            if (r < 9) {
+                Rtf += on[r];
+                Word();
+                Rtf += off[r];
+            } else if (r < 11) {
+                Rtf += "\\ldblquote ";
+                Text += "\u201C";
+                Word();
+                Rtf += "\\rdblquote ";
+                Text += "\u201D";
+            } else if (r == 11) {
+                Word();
+                Rtf += "\\rquote ";
+                Text += "\u2019";
+                Word();
+            } else if (r == 12) {
+                Rtf += "\\lquote ";
+                Text += "\u2018";
+                Word();
+                Rtf += "\\rquote ";
+                Text += "\u2019";
+            } else if (r == 13) {
+                Word();
+                const bool em = Next(2) == 0;
+                Rtf += em ? "\\emdash " : "\\endash ";
+                Text += em ? "\u2014" : "\u2013";
+                Word();
+            } else if (r == 14) {
+                Word();
+                Rtf += std::vector<const char*>{"\\enspace ", "\\emspace ", "\\qmspace ",
+                                                "\\tab ", "\\line "}[Next(5)];
+                Text += ' ';
+                Word();
+            } else if (r == 15 && i > 0) {
+                // In running text (at a paragraph start it marks a list item).
+                Rtf += "\\bullet ";
+                Text += "\u2022";
+            } else if (r == 16) {
+                // A link as one writer marks its result, and as another does.
+                if (Next(2) == 0) {
+                    Rtf += "{\\field{\\*\\fldinst HYPERLINK \"http://example.org/a\"}"
+                           "{\\*\\fldrslt \\ul\\cf2 ";
+                    Words(1 + Next(3));
+                    Rtf += "}}";
+                } else {
+                    Rtf += "{\\field{\\*\\fldinst{HYPERLINK \"http://example.org/b\"}}"
+                           "{\\fldrslt{\\ul\r\n";
+                    Words(1 + Next(3));
+                    Rtf += "\r\n}}}";
+                }
+            } else if (r == 17) {
+                // Formats nested deeper at each word, past the nesting bound in long runs.
+                Rtf += "\\sub ";
+                Word();
+            } else if (r == 18) {
+                Rtf += "{\\*\\bkmkstart mark}{\\pict\\wmetafile8 0a0b}";
+                Word();
+            } else {
+                Word();
+            }
+        }
+        Rtf += "\\par\r\n";
+        Text += ' ';
+    }
+
+    // Runs that each carry their own control words on one line and their text, with its
+    // leading space, on the next.
+    void RunsParagraph() {
+        Rtf += "\\pard\\plain \\s0\\ql";
+        const unsigned runs = 1 + Next(6);
+        for (unsigned i = 0; i < runs; ++i) {
+            Rtf += "{\\rtlch \\ltrch\\loch\\fs24";
+            Rtf += Next(3) == 0 ? "\\b" : "";
+            Rtf += "\\loch\r\n";
+            if (i > 0) {
+                Separate();
+            }
+            Words(1 + Next(4));
+            Rtf += "}";
+        }
+        Rtf += "\r\n\\par ";
+        Text += ' ';
+    }
+
+    void Table() {
+        const unsigned rows = 1 + Next(3);
+        const unsigned cells = 1 + Next(4);
+        for (unsigned r = 0; r < rows; ++r) {
+            Rtf += "\\trowd\\trgaph108";
+            for (unsigned c = 0; c < cells; ++c) {
+                Rtf += "\\cellx" + std::to_string(1000 * (c + 1));
+            }
+            Rtf += "\r\n";
+            for (unsigned c = 0; c < cells; ++c) {
+                Rtf += Next(2) == 0 ? "\\pard\\intbl " : "\\pard\\intbl\\qc\\b ";
+                Words(1 + Next(3));
+                Rtf += Next(3) == 0 ? "\\par\\cell\r\n" : "\\cell ";
+                Text += ' ';
+            }
+            Rtf += "\\row\r\n";
+        }
+        Rtf += "\\pard ";
+    }
+
+    void List() {
+        Rtf += "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}"
+               "\\fi-360\\li720 ";
+        const unsigned items = 2 + Next(3);
+        for (unsigned i = 0; i < items; ++i) {
+            if (i > 0) {
+                Rtf += "{\\pntext\\f1\\'b7\\tab}";
+            }
+            Words(1 + Next(6));
+            Rtf += "\\par\r\n";
+            Text += ' ';
+        }
+        Rtf += "\\pard ";
+    }
+};
+
+TEST(RTFExWords, LongDocumentWithEveryConstructKeepsEveryWord) {
+    for (std::uint32_t seed : {1U, 2U, 3U}) {
+        DocumentMaker maker(seed);
+        maker.Make(3000);
+        const std::string html = Convert(maker.Rtf);
+        const std::vector<std::string> words = VisibleWords(html);
+        const std::vector<std::string> expected = Words(maker.Text);
+        ASSERT_GT(expected.size(), 20000U);
+        EXPECT_EQ(FirstDifference(words, expected), "") << "seed " << seed;
+        const int depth = NestingDepth(html);
+        EXPECT_GT(depth, 0) << "seed " << seed;
+        // Each code is at most three tags (an alignment table), inside a table cell.
+        EXPECT_LE(depth, 3 * static_cast<int>(vellix::RtfCodeList::MaxDepth) + 3 + 3)
+            << "seed " << seed;
+    }
+}
+
+// Past the nesting bound the list is flattened: no word and no format in force is lost.
+TEST(RTFExWords, PastTheNestingBoundFormatsAndWordsStay) {
+    std::string rtf = "{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;}";
+    std::string text;
+    for (int i = 0; i < 150; ++i) {
+        rtf += "\\qc w" + std::to_string(i) + "\\par\r\n";
+        text += " w" + std::to_string(i);
+    }
+    for (int i = 0; i < 150; ++i) {
+        rtf += "\\sub s" + std::to_string(i) + " ";
+        text += " s" + std::to_string(i);
+    }
+    const std::string html = Convert(rtf + "\\cf1\\b\\i last}");
+    EXPECT_EQ(FirstDifference(VisibleWords(html), Words(text + " last")), "");
+    EXPECT_NE(html.find("<font color=\"#FF0000\"><b><i>last</i></b></font>"), std::string::npos)
+        << html.substr(html.size() - 300);
+    EXPECT_GT(NestingDepth(html), 0);
+    EXPECT_LE(NestingDepth(html), 3 * static_cast<int>(vellix::RtfCodeList::MaxDepth) + 3);
+    EXPECT_EQ(Count(html, "<sub>"), Count(html, "</sub>"));
+}
 
 // Documents as a rich-text editor writes them, against reviewed HTML.
 class RTFExFixture : public testing::TestWithParam<const char*> {};

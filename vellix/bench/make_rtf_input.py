@@ -4,7 +4,12 @@ font and colour tables, a generator stamp, then paragraphs of English-like words
 bold, italic, underline, colour and size changes, centred paragraphs, accented letters
 (as \\'xx escapes) and bulleted lists, one paragraph per line ending in \\par and CR LF.
 
-Usage: make_rtf_input.py SIZE_MB OUTPUT
+With the style "writers", the paragraphs are instead written as other word processors
+write them: each run's control words on one line and its text, with its leading space, on
+the next; tables of cells and rows; links whose text is a field result; \\uN escapes and
+typographic control words (dashes, quotes).
+
+Usage: make_rtf_input.py SIZE_MB OUTPUT [editor|writers]
 """
 import random
 import sys
@@ -61,12 +66,40 @@ def paragraph(rng):
     return " ".join(sentence(rng) for _ in range(rng.randint(1, 5)))
 
 
+def writers_chunk(rng):
+    r = rng.random()
+    if r < 0.15:
+        rows = []
+        for _ in range(rng.randint(1, 4)):
+            cells = "".join("\\pard\\plain \\s20\\intbl\\ql{\\rtlch \\ltrch\\loch\r\n%s}\\cell"
+                            % sentence(rng) for _ in range(3))
+            rows.append("\\trowd\\trql\\cellx3000\\cellx6000\\cellx9000" + cells + "\\row")
+        return "".join(rows) + "\\pard\\plain \\s0\\ql\r\n"
+    runs = []
+    for i in range(rng.randint(1, 6)):
+        text = sentence(rng)
+        r = rng.random()
+        if r < 0.1:
+            text = ("{\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}{\\*\\fldrslt \\ul %s}}"
+                    % text)
+        elif r < 0.2:
+            text = "\\ldblquote %s\\rdblquote  \\emdash  na\\u239?ve" % text
+        runs.append("{\\rtlch \\ltrch\\loch\\fs24%s\\loch\r\n%s%s}"
+                    % ("\\b" if rng.random() < 0.2 else "", " " if i else "", text))
+    return "\\pard\\plain \\s0\\ql" + "".join(runs) + "\r\n\\par "
+
+
 def main():
     size = float(sys.argv[1]) * 1024 * 1024
+    style = sys.argv[3] if len(sys.argv) > 3 else "editor"
     rng = random.Random(20240101)
     written = 0
     with open(sys.argv[2], "w", encoding="ascii", newline="") as out:
         out.write(HEADER)
+        while style == "writers" and written < size:
+            chunk = writers_chunk(rng)
+            out.write(chunk)
+            written += len(chunk)
         out.write("\\pard\\f0\\fs20 ")
         while written < size:
             r = rng.random()

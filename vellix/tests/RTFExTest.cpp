@@ -825,12 +825,30 @@ TEST_P(RTFExFixture, MatchesReviewedHtml) {
     EXPECT_EQ(Convert(rtf), ReadFile(base + ".html"));
 }
 
+std::string FixtureName(const testing::TestParamInfo<const char*>& info) {
+    std::string name = info.param;
+    std::erase(name, '-');
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(EditorDocuments, RTFExFixture,
                          testing::Values("editor-formatting", "editor-bullets", "editor-unicode"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             std::erase(name, '-');
-                             return name;
-                         });
+                         FixtureName);
+
+// Documents in the manner of three other writers, with the text a reader of each sees.
+class RTFExWriterFixture : public RTFExFixture {};
+
+TEST_P(RTFExWriterFixture, KeepsEveryWord) {
+    const std::string base = std::string(VELLIX_FIXTURES) + "/rtf/" + GetParam();
+    const std::string text = ReadFile(base + ".txt");
+    ASSERT_FALSE(text.empty());
+    const std::string html = Convert(ReadFile(base + ".rtf"));
+    EXPECT_EQ(html, ReadFile(base + ".html"));
+    EXPECT_EQ(FirstDifference(VisibleWords(html), Words(text)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(WriterDocuments, RTFExWriterFixture,
+                         testing::Values("libreoffice-report", "pandoc-manual", "abiword-letter"),
+                         FixtureName);
 
 } // namespace

@@ -42,6 +42,15 @@ void PageView::showPage(const QString& html, const QUrl& base, std::vector<HtmlE
     setHtml(html);
 }
 
+void PageView::clearPage() {
+    ++generation_;
+    links_.clear();
+    remote_.clear();
+    requested_.clear();
+    html_.clear();
+    clear();
+}
+
 QVariant PageView::loadResource(int type, const QUrl& name) {
     if (type != QTextDocument::ImageResource && type != QTextDocument::StyleSheetResource)
         return {};

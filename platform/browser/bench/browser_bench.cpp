@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -16,6 +17,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 using platform::browser::HtmlDocument;
@@ -145,57 +147,65 @@ long peakRssMb() {
     return -1;
 }
 
-void resetPeakRss() {
-    std::ofstream("/proc/self/clear_refs") << "5";
+struct BigPage {
+    const char* name;
+    qint64 size; // < 0: endless
+    bool onScreen;
+};
+
+const BigPage kBigPages[] = {
+    {"8 MB, browser off screen", 8 << 20, false},
+    {"15 MB, browser off screen", 15 << 20, false},
+    {"15 MB, browser on screen", 15 << 20, true},
+    {"50 MB, browser off screen", 50 << 20, false},
+    {"50 MB, browser on screen", 50 << 20, true},
+    {"endless, browser off screen", -1, false},
+};
+
+// One case per process, so that the peak memory is that case's own.
+void benchBigPage(const BigPage& c) {
+    BulkServer server(c.size);
+    QWidget window;
+    window.resize(640, 480);
+    auto* browser = new WebBrowser(&window);
+    browser->resize(640, 480);
+    if (c.onScreen)
+        window.show();
+    else
+        browser->hide();
+    // The longest stretch the event loop could not run: what the user feels.
+    QElapsedTimer tick;
+    qint64 longest = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { longest = std::max(longest, tick.restart()); });
+    QSignalSpy done(browser, &WebBrowser::DocumentComplete);
+    QSignalSpy failed(browser, &WebBrowser::NavigateError);
+    QCoreApplication::processEvents();
+    const long before = peakRssMb();
+    QElapsedTimer timer;
+    timer.start();
+    tick.start();
+    probe.start(5);
+    browser->Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()));
+    done.wait(120000);
+    const qint64 ms = timer.elapsed();
+    probe.stop();
+    longest = std::max(longest, tick.elapsed());
+    std::printf("%-30s %10lld %9lld ms %10ld %10ld %10s\n", c.name, static_cast<long long>(ms),
+                static_cast<long long>(longest), before, peakRssMb(),
+                done.isEmpty() ? "hung" : failed.isEmpty() ? "page" : "refused");
+    std::fflush(stdout);
 }
 
-void benchBigPages() {
-    std::printf("\n%-34s %10s %12s %14s %10s\n", "big pages", "load ms", "longest", "peak RSS MB",
-                "outcome");
-    struct Case {
-        const char* name;
-        qint64 size;
-        bool onScreen;
-    };
-    const Case cases[] = {
-        {"8 MB, browser off screen", 8 << 20, false},
-        {"15 MB, browser off screen", 15 << 20, false},
-        {"15 MB, browser on screen", 15 << 20, true},
-        {"50 MB, browser off screen", 50 << 20, false},
-        {"endless, browser off screen", -1, false},
-    };
-    for (const Case& c : cases) {
-        BulkServer server(c.size);
-        QWidget window;
-        window.resize(640, 480);
-        auto* browser = new WebBrowser(&window);
-        browser->resize(640, 480);
-        if (c.onScreen)
-            window.show();
-        else
-            browser->hide();
-        // The longest stretch the event loop could not run: what the user feels.
-        QElapsedTimer tick;
-        qint64 longest = 0;
-        QTimer probe;
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            longest = std::max(longest, tick.restart());
-        });
-        QSignalSpy done(browser, &WebBrowser::DocumentComplete);
-        QSignalSpy failed(browser, &WebBrowser::NavigateError);
-        QCoreApplication::processEvents();
-        resetPeakRss();
-        QElapsedTimer timer;
-        timer.start();
-        tick.start();
-        probe.start(5);
-        browser->Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()));
-        done.wait(120000);
-        const qint64 ms = timer.elapsed();
-        probe.stop();
-        std::printf("%-34s %10lld %9lld ms %14ld %10s\n", c.name, static_cast<long long>(ms),
-                    static_cast<long long>(longest), peakRssMb(),
-                    done.isEmpty() ? "hung" : failed.isEmpty() ? "page" : "refused");
+void benchBigPages(const QString& program) {
+    std::printf("\n%-30s %10s %12s %10s %10s %10s\n", "big pages", "load ms", "longest",
+                "RSS MB", "peak MB", "outcome");
+    std::fflush(stdout);
+    for (size_t i = 0; i < std::size(kBigPages); ++i) {
+        QProcess one;
+        one.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        one.start(program, {QStringLiteral("--big"), QString::number(i)});
+        one.waitForFinished(300000);
     }
 }
 
@@ -206,8 +216,13 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--big")) {
+        benchBigPage(kBigPages[std::min<size_t>(args[2].toUInt(), std::size(kBigPages) - 1)]);
+        return 0;
+    }
     benchParse();
     benchRoundTrip();
-    benchBigPages();
+    benchBigPages(QCoreApplication::applicationFilePath());
     return 0;
 }

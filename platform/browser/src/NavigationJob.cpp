@@ -4,11 +4,13 @@
 #include "TransferGuard.h"
 #include "platform/browser/WebBrowser.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QThreadPool>
 #include <cstring>
 
 namespace platform::browser {
@@ -23,6 +25,9 @@ constexpr int kErrorTimeout = static_cast<int>(0x800C000Bu);
 constexpr int kErrorUnknownScheme = static_cast<int>(0x800C000Du);
 constexpr int kErrorNoContent = static_cast<int>(0x800C0003u);
 constexpr int kErrorDownloadFailure = static_cast<int>(0x800C0008u);
+
+// Pages from this size on are parsed away from the window's thread.
+constexpr qsizetype kParseAsideBytes = 512 * 1024;
 
 QByteArray escaped(const QString& text) {
     return text.toHtmlEscaped().toUtf8();
@@ -233,14 +238,31 @@ void NavigationJob::fail(int statusCode, const QString& reason) {
 void NavigationJob::deliver(const QByteArray& bytes, const QByteArray& contentType,
                             const QByteArray& charset, const QUrl& finalUrl) {
     const QByteArray type = contentType.split(';').front().trimmed().toLower();
-    HtmlDocument document;
-    if (type == "text/plain")
-        document = HtmlDocument::parse(plainTextPage(bytes), finalUrl, "utf-8");
-    else if (type.startsWith("image/"))
-        document = HtmlDocument::parse(imagePage(finalUrl), finalUrl, "utf-8");
-    else
-        document = HtmlDocument::parse(bytes, finalUrl, charset);
-    browser_.finishNavigation(document, *this);
+    QByteArray markup = bytes;
+    QByteArray markupCharset = charset;
+    if (type == "text/plain" || type.startsWith("image/")) {
+        markup = type == "text/plain" ? plainTextPage(bytes) : imagePage(finalUrl);
+        markupCharset = "utf-8";
+    }
+    if (markup.size() < kParseAsideBytes) {
+        browser_.finishNavigation(HtmlDocument::parse(markup, finalUrl, markupCharset), *this);
+        return;
+    }
+    // A big page is parsed on a worker thread (the document model needs no GUI), so the
+    // window goes on handling input meanwhile. The result comes back through the event
+    // loop, where a load stopped in the meantime drops it.
+    const QPointer<NavigationJob> self(this);
+    QThreadPool::globalInstance()->start([self, markup, finalUrl, markupCharset] {
+        const HtmlDocument document = HtmlDocument::parse(markup, finalUrl, markupCharset);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [self, document] {
+                    if (self && !self->aborted_)
+                        self->browser_.finishNavigation(document, *self);
+                },
+                Qt::QueuedConnection);
+    });
 }
 
 } // namespace platform::browser

@@ -33,6 +33,8 @@ int HttpTestServer::hits(const QByteArray& path) const {
 void HttpTestServer::onConnection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
+        ++open_;
+        connect(socket, &QTcpSocket::disconnected, this, [this] { --open_; });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
             *buffer += socket->readAll();

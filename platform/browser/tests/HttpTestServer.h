@@ -45,6 +45,7 @@ public:
     void page(const QByteArray& path, const QByteArray& html);
     const QList<Request>& requests() const { return requests_; }
     qint64 bytesSent() const { return bytesSent_; }
+    int openConnections() const { return open_; }
     int hits(const QByteArray& path) const;
 
 private:
@@ -55,4 +56,5 @@ private:
     QHash<QByteArray, Handler> routes_;
     QList<Request> requests_;
     qint64 bytesSent_ = 0;
+    int open_ = 0;
 };

@@ -457,3 +457,54 @@ TEST(WebBrowser, ABrowserOffScreenLaysItsPageOutOnlyWhenShown) {
     ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/second").toString()); }));
     EXPECT_TRUE(view->toPlainText().contains("second page"));
 }
+
+TEST(WebBrowser, AnEndlessPictureIsDropped) {
+    HttpTestServer server;
+    server.page("/page", "<p>text</p><img src='/endless.png'>");
+    server.route("/endless.png", [](const HttpTestServer::Request&) {
+        HttpTestServer::Response r;
+        r.headers = {{"Content-Type", "image/png"}};
+        r.endless = QByteArray(64 * 1024, 'x');
+        return r;
+    });
+    WebBrowser browser;
+    browser.resize(300, 200);
+    browser.show();
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/page").toString()); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/endless.png") == 1; }, 5000));
+    // Dropped at the bound: the connection ends.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 60000));
+    const qint64 sent = server.bytesSent();
+    EXPECT_LT(sent, 40 * 1024 * 1024);
+}
+
+TEST(WebBrowser, ABigPageIsParsedAsideWithEventsInOrderAndStopDropsIt) {
+    HttpTestServer server;
+    QByteArray big = "<title>big</title><p>first</p>";
+    while (big.size() < 2 * 1024 * 1024)
+        big += "<p>Some words of a long page.</p>\n";
+    big += "<p>last</p>";
+    server.page("/big", big);
+    WebBrowser browser;
+    EventLog log(browser);
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/big").toString()); }, 60000));
+    const QString url = server.url("/big").toString();
+    EXPECT_EQ(log.events, (QStringList{"BeforeNavigate2 " + url, "DownloadBegin", "ProgressChange",
+                                       "NavigateComplete2", "TitleChange big", "DownloadComplete",
+                                       "ProgressChange", "DocumentComplete " + url}));
+    const QString text = browser.Document().body().innerText();
+    EXPECT_TRUE(text.startsWith("first") && text.endsWith("last"));
+
+    // Stopped once the bytes are in (while, or before, they are parsed): nothing follows.
+    bool received = false;
+    QObject::connect(&browser, &WebBrowser::ProgressChange,
+                     [&](int got, int total) { received = received || (total > 0 && got == total); });
+    log.events.clear();
+    const HtmlDocument before = browser.Document();
+    browser.Navigate(url);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received; }, 10000));
+    browser.Stop();
+    QTest::qWait(1500);
+    EXPECT_FALSE(log.events.contains("DocumentComplete " + url)) << log.events.join(", ").toStdString();
+    EXPECT_TRUE(browser.Document() == before);
+}

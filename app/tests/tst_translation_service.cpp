@@ -22,6 +22,7 @@
 #include <QUrlQuery>
 #include <corvel/Corvel.h>
 #include <functional>
+#include <sys/socket.h>
 
 using namespace platform::desktop;
 
@@ -36,6 +37,9 @@ public:
         QByteArray body;
         QByteArray type = "text/html; charset=utf-8";
         bool silent = false;
+        bool reset = false; // drop the connection with a reset instead of answering
+        qint64 length = -1; // the Content-Length declared, when it is not the body's
+        bool hold = false;  // keep the connection open after the body
     };
     struct Request {
         QByteArray method, path, body;
@@ -83,11 +87,20 @@ private:
                                       : (*handler)(request);
             if (answer.silent)
                 return;
+            if (answer.reset) {
+                const linger abortive{1, 0};
+                setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER,
+                           &abortive, sizeof abortive);
+                socket->abort();
+                return;
+            }
+            const qint64 declared = answer.length >= 0 ? answer.length : answer.body.size();
             socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: " +
                           answer.type + "\r\nCache-Control: max-age=3600\r\nContent-Length: " +
-                          QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" +
+                          QByteArray::number(declared) + "\r\nConnection: close\r\n\r\n" +
                           answer.body);
-            socket->disconnectFromHost();
+            if (!answer.hold)
+                socket->disconnectFromHost();
         });
     }
 
@@ -131,6 +144,8 @@ private slots:
     void serviceFailuresTakeTheFailurePath_data();
     void serviceFailuresTakeTheFailurePath();
     void resultWithoutSecondElementGivesAnEmptyTranslation();
+    void resultThatFailsToLoadTakesTheFailurePath_data();
+    void resultThatFailsToLoadTakesTheFailurePath();
     void stopWhileConnecting();
     void stopWhileTranslating();
     void refusalsBeforeSending_data();
@@ -197,6 +212,7 @@ void TranslationServiceTest::init() {
 }
 
 void TranslationServiceTest::cleanup() {
+    exchange().WB2().setRequestTimeout(60000);
     site_.reset();
     platform::browser::SetOnlineOverride(std::nullopt);
 }
@@ -284,6 +300,64 @@ void TranslationServiceTest::resultWithoutSecondElementGivesAnEmptyTranslation()
     QTRY_COMPARE(status(), QStringLiteral("Translation Completed..."));
     QCOMPARE(form_->Text2->Text(), QString());
     QVERIFY(SoundPlayer::played().last().endsWith("done.wav"));
+}
+
+void TranslationServiceTest::resultThatFailsToLoadTakesTheFailurePath_data() {
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<long>("errorId");
+    enum { ClosedMidAnswer, Reset, NoAnswer, LengthNeverComes, ServerError };
+    const long notFound = static_cast<int>(0x800C0005u);
+    const long timeout = static_cast<int>(0x800C000Bu);
+    QTest::newRow("connection closed mid-answer") << int(ClosedMidAnswer) << notFound;
+    QTest::newRow("connection reset") << int(Reset) << notFound;
+    QTest::newRow("no answer") << int(NoAnswer) << timeout;
+    QTest::newRow("a length that never comes") << int(LengthNeverComes) << timeout;
+    QTest::newRow("server error") << int(ServerError) << 500L;
+}
+
+void TranslationServiceTest::resultThatFailsToLoadTakesTheFailurePath() {
+    QFETCH(int, fault);
+    QFETCH(long, errorId);
+    site_->on("/result", [fault](const LocalSite::Request&) {
+        LocalSite::Answer a{200, "<textarea name=p>a</textarea><textarea name=p>partial"};
+        switch (fault) {
+        case 0:
+            a.length = 1000;
+            break;
+        case 1:
+            a.reset = true;
+            break;
+        case 2:
+            a.silent = true;
+            break;
+        case 3:
+            a.length = 1000;
+            a.hold = true;
+            break;
+        default:
+            a.status = 500;
+            a.body += "</textarea>";
+            break;
+        }
+        return a;
+    });
+    exchange().WB2().setRequestTimeout(500);
+    pick(QStringLiteral("English to French"));
+    translate(QStringLiteral("hello"));
+    QTRY_COMPARE(messageTitles(), QStringList{"Translation Failed"});
+    QVERIFY(MessageBox::shown().front().prompt.contains(
+        QStringLiteral("Error ID: %1\r\n").arg(errorId)));
+    QCOMPARE(status(), QStringLiteral("Translation Failed..."));
+    QCOMPARE(form_->Text2->Text(), QString());
+    QVERIFY(!exchange().RequestActive);
+    QVERIFY(form_->Text1->isEnabled() && form_->Corvel1[0]->isEnabled());
+    QVERIFY(!SoundPlayer::played().last().endsWith("done.wav"));
+    QTest::qWait(100);
+    // The form went out once: the network layer did not send it again on its own.
+    int posts = 0;
+    for (const LocalSite::Request& r : site_->requests)
+        posts += r.method == "POST" ? 1 : 0;
+    QCOMPARE(posts, 1);
 }
 
 void TranslationServiceTest::stopWhileConnecting() {

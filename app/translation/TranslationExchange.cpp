@@ -19,6 +19,7 @@
 #include <platform/NumberedError.h>
 #include <platform/browser/WebBrowser.h>
 #include <platform/desktop/Clipboard.h>
+#include <utility>
 
 using platform::browser::WebBrowser;
 
@@ -68,6 +69,7 @@ TranslationExchange::TranslationExchange(Form1& form)
     connect(wb2_, &WebBrowser::DownloadBegin, this, &TranslationExchange::WB2_DownloadBegin);
     connect(wb2_, &WebBrowser::DocumentComplete, this, &TranslationExchange::WB2_DocumentComplete);
     connect(wb2_, &WebBrowser::ProgressChange, this, &TranslationExchange::WB2_ProgressChange);
+    connect(wb2_, &WebBrowser::NavigateError, this, &TranslationExchange::WB2_NavigateError);
 }
 
 void TranslationExchange::Translate() {
@@ -151,7 +153,14 @@ void TranslationExchange::Translate() {
 }
 
 void TranslationExchange::WB2_DownloadBegin() {
+    failedLoad_ = 0;
     ErrorTrap::Skip([&] { wb2_->setOffline(false); });
+}
+
+void TranslationExchange::WB2_NavigateError(QObject* frame, const QString&, int statusCode,
+                                            bool*) {
+    if (frame == wb2_->Object())
+        failedLoad_ = statusCode;
 }
 
 void TranslationExchange::WB2_DocumentComplete(QObject* frame, const QString&) {
@@ -161,11 +170,18 @@ void TranslationExchange::WB2_DocumentComplete(QObject* frame, const QString&) {
     });
     if (frame != wb2_->Object())
         return; // a sub-frame finished, not the page
+    const long failed = std::exchange(failedLoad_, 0);
     if (!PendingText.isEmpty()) {
         ErrorTrap::Skip(
             [&] { form_.ShowStatus(QStringLiteral("Translating, Please Wait..."), true); });
         ErrorTrap::Skip([&] { FillTranslationForm(PendingText); });
         PendingText.clear();
+        return;
+    }
+    // The result page did not arrive: what shows is an error page, and there is no
+    // translation to place.
+    if (failed != 0 && RequestActive) {
+        ErrorTrap::Skip([&] { FailTranslation(failed); });
         return;
     }
     ErrorTrap::Skip([&] { ExtractTranslation(); });

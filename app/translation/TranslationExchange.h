@@ -47,6 +47,7 @@ private:
     void WB2_DownloadBegin();
     void WB2_DocumentComplete(QObject* frame, const QString& url);
     void WB2_ProgressChange(int progress, int progressMax);
+    void WB2_NavigateError(QObject* frame, const QString& url, int statusCode, bool* cancel);
     void StopRequest();
     void FailTranslation(long number);
     void SetInputsEnabled(bool enabled);
@@ -56,4 +57,7 @@ private:
     Form1& form_;
     platform::browser::WebBrowser* wb2_;
     QString homePage_;
+    // The status of the running load when it failed (no answer, cut short, an HTTP
+    // error), else 0. Its page then completes as the failure it is, not as a result.
+    long failedLoad_ = 0;
 };

@@ -1,17 +1,24 @@
 // Measures what the browser component adds on its own: parsing a page into the document
-// model and reading its text (at growing sizes, to show the cost stays linear), and a
-// whole translation-style round trip (home page, form filled and submitted, result page
-// read) against a server on 127.0.0.1 that answers at once.
+// model and reading its text (at growing sizes, to show the cost stays linear), a whole
+// translation-style round trip (home page, form filled and submitted, result page read)
+// against a server on 127.0.0.1 that answers at once, and big or endless pages: how long
+// the load takes, the longest the window could not handle events, and the peak memory.
 #include "platform/browser/HtmlDocument.h"
 #include "platform/browser/WebBrowser.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 using platform::browser::HtmlDocument;
 using platform::browser::WebBrowser;
@@ -97,6 +104,111 @@ void benchRoundTrip() {
                 static_cast<double>(total) / rounds / 1e6);
 }
 
+// Serves one page of a given size, or an endless one (size < 0), at full speed.
+class BulkServer : public QTcpServer {
+public:
+    explicit BulkServer(qint64 size) {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this, size] {
+            while (QTcpSocket* s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                connect(s, &QTcpSocket::readyRead, s, [s, size] {
+                    s->readAll();
+                    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n";
+                    if (size >= 0)
+                        head += "Content-Length: " + QByteArray::number(size) + "\r\n";
+                    s->write(head + "Connection: close\r\n\r\n");
+                    auto left = std::make_shared<qint64>(size);
+                    const QByteArray piece = QByteArray("<p>Some words of a long page.</p>\n")
+                                                 .repeated(2048); // 70 KB
+                    const auto more = [s, left, piece] {
+                        while (s->bytesToWrite() < 1024 * 1024 && *left != 0) {
+                            const qint64 n = *left < 0 ? piece.size()
+                                                       : std::min<qint64>(*left, piece.size());
+                            s->write(piece.constData(), n);
+                            if (*left > 0)
+                                *left -= n;
+                        }
+                    };
+                    connect(s, &QTcpSocket::bytesWritten, s, more);
+                    more();
+                });
+            }
+        });
+    }
+};
+
+long peakRssMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6)) / 1024;
+    return -1;
+}
+
+struct BigPage {
+    const char* name;
+    qint64 size; // < 0: endless
+    bool onScreen;
+};
+
+const BigPage kBigPages[] = {
+    {"8 MB, browser off screen", 8 << 20, false},
+    {"15 MB, browser off screen", 15 << 20, false},
+    {"15 MB, browser on screen", 15 << 20, true},
+    {"50 MB, browser off screen", 50 << 20, false},
+    {"50 MB, browser on screen", 50 << 20, true},
+    {"endless, browser off screen", -1, false},
+};
+
+// One case per process, so that the peak memory is that case's own.
+void benchBigPage(const BigPage& c) {
+    BulkServer server(c.size);
+    QWidget window;
+    window.resize(640, 480);
+    auto* browser = new WebBrowser(&window);
+    browser->resize(640, 480);
+    if (c.onScreen)
+        window.show();
+    else
+        browser->hide();
+    // The longest stretch the event loop could not run: what the user feels.
+    QElapsedTimer tick;
+    qint64 longest = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { longest = std::max(longest, tick.restart()); });
+    QSignalSpy done(browser, &WebBrowser::DocumentComplete);
+    QSignalSpy failed(browser, &WebBrowser::NavigateError);
+    QCoreApplication::processEvents();
+    const long before = peakRssMb();
+    QElapsedTimer timer;
+    timer.start();
+    tick.start();
+    probe.start(5);
+    browser->Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()));
+    done.wait(120000);
+    const qint64 ms = timer.elapsed();
+    probe.stop();
+    longest = std::max(longest, tick.elapsed());
+    std::printf("%-30s %10lld %9lld ms %10ld %10ld %10s\n", c.name, static_cast<long long>(ms),
+                static_cast<long long>(longest), before, peakRssMb(),
+                done.isEmpty() ? "hung" : failed.isEmpty() ? "page" : "refused");
+    std::fflush(stdout);
+}
+
+void benchBigPages(const QString& program) {
+    std::printf("\n%-30s %10s %12s %10s %10s %10s\n", "big pages", "load ms", "longest",
+                "RSS MB", "peak MB", "outcome");
+    std::fflush(stdout);
+    for (size_t i = 0; i < std::size(kBigPages); ++i) {
+        QProcess one;
+        one.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        one.start(program, {QStringLiteral("--big"), QString::number(i)});
+        one.waitForFinished(300000);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -104,7 +216,13 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--big")) {
+        benchBigPage(kBigPages[std::min<size_t>(args[2].toUInt(), std::size(kBigPages) - 1)]);
+        return 0;
+    }
     benchParse();
     benchRoundTrip();
+    benchBigPages(QCoreApplication::applicationFilePath());
     return 0;
 }

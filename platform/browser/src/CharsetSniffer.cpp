@@ -1,6 +1,6 @@
 #include "CharsetSniffer.h"
 
-#include <QStringDecoder>
+#include <QByteArrayView>
 
 namespace platform::browser {
 
@@ -69,9 +69,8 @@ QByteArray sniffCharset(const QByteArray& bytes, const QByteArray& transportChar
     if (!declared.isEmpty())
         return normalized(declared).startsWith("utf-16") ? QByteArray("utf-8")
                                                          : normalized(declared);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8(bytes);
-    return utf8.hasError() ? QByteArray("windows-1252") : QByteArray("utf-8");
+    return QByteArrayView(bytes).isValidUtf8() ? QByteArray("utf-8")
+                                               : QByteArray("windows-1252");
 }
 
 } // namespace platform::browser

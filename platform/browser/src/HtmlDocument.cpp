@@ -5,6 +5,7 @@
 #include "DomNodes.h"
 #include "platform/NumberedError.h"
 
+#include <QStringDecoder>
 #include <libxml/parser.h>
 #include <mutex>
 
@@ -15,7 +16,34 @@ namespace {
 constexpr int kParseOptions =
     HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
 
-htmlDocPtr parseBytes(const QByteArray& bytes, const QByteArray& charset) {
+// The parser takes a NUL character for the end of the page. Each one becomes U+FFFD, as
+// browsers show it, so the rest of the page is kept. Returns the bytes to parse and sets
+// charset to what they are then encoded in.
+QByteArray withoutNul(const QByteArray& bytes, QByteArray& charset) {
+    const QByteArray lower = charset.toLower();
+    if (lower.startsWith("utf-16") || lower.startsWith("utf-32")) {
+        // NUL bytes are part of these encodings: replace the characters, not the bytes.
+        QStringDecoder decoder(lower.constData());
+        if (decoder.isValid()) {
+            QString text = decoder(bytes);
+            text.replace(QChar(0), QChar(QChar::ReplacementCharacter));
+            charset = "utf-8";
+            return text.toUtf8();
+        }
+    }
+    if (!bytes.contains('\0'))
+        return bytes;
+    QByteArray out = bytes;
+    // In the single-byte and multi-byte encodings a page may use, a zero byte is NUL
+    // alone; outside UTF-8 the character is written as a reference.
+    out.replace(QByteArrayView("\0", 1),
+                lower == "utf-8" ? QByteArrayView("\xEF\xBF\xBD") : QByteArrayView("&#xFFFD;"));
+    return out;
+}
+
+htmlDocPtr parseBytes(const QByteArray& input, const QByteArray& sniffed) {
+    QByteArray charset = sniffed;
+    const QByteArray bytes = withoutNul(input, charset);
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
     htmlDocPtr doc = nullptr;

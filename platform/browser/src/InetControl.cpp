@@ -1,14 +1,15 @@
 #include "platform/browser/InetControl.h"
 
 #include "NetworkAccess.h"
+#include "TransferGuard.h"
 #include "platform/NumberedError.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStringDecoder>
-#include <QTimer>
 #include <memory>
+#include <string>
 
 namespace platform::browser {
 
@@ -44,17 +45,9 @@ QString InetControl::OpenURL(const QString& url) {
     QNetworkRequest request = browserRequest(address);
     QNetworkReply* reply = networkAccess().get(request);
     QEventLoop loop;
-    QTimer silence;
-    silence.setSingleShot(true);
-    bool timedOut = false;
-    const int timeoutMs = std::max(1, timeoutSeconds_) * 1000;
-    connect(&silence, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
-    connect(reply, &QNetworkReply::downloadProgress, &silence, [&] { silence.start(timeoutMs); });
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    silence.start(timeoutMs);
+    TransferGuard guard(reply, std::max(1, timeoutSeconds_) * 1000,
+                        std::max(1, deadlineSeconds_) * 1000);
+    connect(&guard, &TransferGuard::ended, &loop, &QEventLoop::quit);
 
     loop_ = &loop;
     reply_ = reply;
@@ -67,20 +60,27 @@ QString InetControl::OpenURL(const QString& url) {
     // The nested loop has ended, so the reply is no longer inside one of its own signals
     // and can go now; a deferred delete would wait for an event loop that may never run.
     const std::unique_ptr<QNetworkReply> owned(reply);
-    if (!reply->isFinished()) {
-        reply->disconnect();
-        reply->abort();
-    }
+    guard.cancel();
     if (cancelled_)
         throw NumberedError(ErrorCancelled, "The transfer was cancelled", "Inet1");
-    if (timedOut)
+    switch (guard.ending()) {
+    case TransferGuard::Ending::Silent:
+    case TransferGuard::Ending::Overdue:
         throw NumberedError(ErrorTimeout, "Request timed out", "Inet1");
+    case TransferGuard::Ending::TooLarge:
+        throw NumberedError(ErrorRetrieval,
+                            "Error retrieving the data: the answer is larger than " +
+                                std::to_string(kMaxTransferBytes / (1024 * 1024)) + " MB",
+                            "Inet1");
+    case TransferGuard::Ending::Finished:
+        break;
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status >= 400)
         throw NumberedError(ErrorRetrieval,
                             "Error retrieving the data: " + reply->errorString().toStdString(),
                             "Inet1");
-    return decodeBody(reply->readAll(), replyCharset(*reply));
+    return decodeBody(guard.takeBody(), replyCharset(*reply));
 }
 
 void InetControl::Cancel() {

@@ -1,13 +1,17 @@
 #include "NavigationJob.h"
 
 #include "NetworkAccess.h"
+#include "TransferGuard.h"
 #include "platform/browser/WebBrowser.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QThreadPool>
+#include <cstring>
 
 namespace platform::browser {
 
@@ -20,6 +24,10 @@ constexpr int kErrorOffline = static_cast<int>(0x800C0014u);
 constexpr int kErrorTimeout = static_cast<int>(0x800C000Bu);
 constexpr int kErrorUnknownScheme = static_cast<int>(0x800C000Du);
 constexpr int kErrorNoContent = static_cast<int>(0x800C0003u);
+constexpr int kErrorDownloadFailure = static_cast<int>(0x800C0008u);
+
+// Pages from this size on are parsed away from the window's thread.
+constexpr qsizetype kParseAsideBytes = 512 * 1024;
 
 QByteArray escaped(const QString& text) {
     return text.toHtmlEscaped().toUtf8();
@@ -41,33 +49,59 @@ QByteArray imagePage(const QUrl& url) {
            escaped(url.toString()) + "\"></body></html>";
 }
 
+QString tooLargeReason() {
+    return QStringLiteral("The page is larger than %1 MB.").arg(kMaxTransferBytes / (1024 * 1024));
+}
+
+// The body of a form submission, readable once. Should the connection drop after the
+// request went out, the network layer cannot rewind it to send the form a second time on
+// its own: the load fails instead, and the user decides whether to send it again.
+class OneShotBody : public QIODevice {
+public:
+    OneShotBody(QByteArray bytes, QObject* parent) : QIODevice(parent), bytes_(std::move(bytes)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override {
+        return bytes_.size() - position_ + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 n = std::min<qint64>(maxSize, bytes_.size() - position_);
+        if (n <= 0)
+            return -1;
+        std::memcpy(data, bytes_.constData() + position_, static_cast<size_t>(n));
+        position_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 position_ = 0;
+};
+
 } // namespace
 
 NavigationJob::NavigationJob(WebBrowser& browser, FormSubmission request, int historyTarget)
-    : browser_(browser), request_(std::move(request)), historyTarget_(historyTarget) {
-    silence_.setSingleShot(true);
-    connect(&silence_, &QTimer::timeout, this, [this] {
-        if (reply_) {
-            reply_->disconnect(this);
-            reply_->abort();
-            reply_->deleteLater();
-        }
-        fail(kErrorTimeout, QStringLiteral("The server did not answer in time."));
-    });
-}
+    : browser_(browser), request_(std::move(request)), historyTarget_(historyTarget) {}
 
 NavigationJob::~NavigationJob() {
     abort();
 }
 
-void NavigationJob::start(int timeoutMs) {
+void NavigationJob::start(int timeoutMs, int deadlineMs) {
     timeoutMs_ = timeoutMs;
+    deadlineMs_ = deadlineMs;
     QMetaObject::invokeMethod(this, &NavigationJob::begin, Qt::QueuedConnection);
 }
 
 void NavigationJob::abort() {
     aborted_ = true;
-    silence_.stop();
+    if (guard_)
+        guard_->cancel();
     if (reply_) {
         reply_->disconnect(this);
         reply_->abort();
@@ -92,7 +126,7 @@ void NavigationJob::begin() {
             fail(kErrorOffline, QStringLiteral("The page is not available while working "
                                                "offline."));
         else
-            loadNetwork(timeoutMs_);
+            loadNetwork();
     } else {
         // Local content needs no round through the network stack; it still completes from
         // the event loop, after the caller got control back.
@@ -113,61 +147,81 @@ void NavigationJob::loadLocal() {
         return;
     }
     QFile file(url.toLocalFile());
-    if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly)) {
+    // Only a regular file: a device or a pipe may never end.
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
         fail(kErrorNotFound, QStringLiteral("The file cannot be found or read."));
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(kMaxTransferBytes + 1);
+    if (bytes.size() > kMaxTransferBytes) {
+        fail(kErrorDownloadFailure, tooLargeReason());
+        return;
+    }
     const QString mime = QMimeDatabase().mimeTypeForFile(QFileInfo(file)).name();
     deliver(bytes, mime.toUtf8(), QByteArray(), url);
 }
 
-void NavigationJob::loadNetwork(int timeoutMs) {
+void NavigationJob::loadNetwork() {
     QNetworkRequest request = browserRequest(request_.url);
     if (request_.method == "POST") {
         request.setHeader(QNetworkRequest::ContentTypeHeader, request_.contentType);
-        reply_ = networkAccess().post(request, request_.body);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, request_.body.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* body = new OneShotBody(request_.body, nullptr);
+        reply_ = networkAccess().post(request, body);
+        body->setParent(reply_);
     } else {
         reply_ = networkAccess().get(request);
     }
     connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 got, qint64 total) {
-        silence_.start();
         if (aborted_)
             return;
         const auto clamp = [](qint64 v) { return static_cast<int>(std::min<qint64>(v, INT_MAX)); };
         emit browser_.ProgressChange(clamp(got), total > 0 ? clamp(total) : 0);
     });
-    connect(reply_, &QNetworkReply::uploadProgress, this, [this] { silence_.start(); });
-    connect(reply_, &QNetworkReply::metaDataChanged, this, [this] { silence_.start(); });
-    connect(reply_, &QNetworkReply::finished, this, &NavigationJob::onReplyFinished);
-    silence_.start(timeoutMs);
+    guard_ = new TransferGuard(reply_, timeoutMs_, deadlineMs_, kMaxTransferBytes, this);
+    connect(guard_, &TransferGuard::ended, this, &NavigationJob::onTransferEnded);
 }
 
-void NavigationJob::onReplyFinished() {
-    silence_.stop();
+void NavigationJob::onTransferEnded() {
     QNetworkReply* reply = reply_;
     reply_ = nullptr;
     if (!reply || aborted_)
         return;
+    reply->disconnect(this);
     reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
-    if (reply->error() != QNetworkReply::NoError && status == 0) {
-        fail(kErrorNotFound, reply->errorString());
+    switch (guard_->ending()) {
+    case TransferGuard::Ending::Silent:
+        fail(kErrorTimeout, QStringLiteral("The server did not answer in time."));
         return;
+    case TransferGuard::Ending::Overdue:
+        fail(kErrorTimeout, QStringLiteral("The page did not arrive within %1 seconds.")
+                                .arg(std::max(1, deadlineMs_ / 1000)));
+        return;
+    case TransferGuard::Ending::TooLarge:
+        fail(kErrorDownloadFailure, tooLargeReason());
+        return;
+    case TransferGuard::Ending::Finished:
+        break;
     }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400) {
         // The server's own error page is shown, as browsers do, after the error event.
         bool cancel = false;
         emit browser_.NavigateError(browser_.Object(), reply->url().toString(), status, &cancel);
         if (aborted_ || cancel)
             return;
+    } else if (reply->error() != QNetworkReply::NoError) {
+        // No answer, or an answer cut short (the connection closed or reset before the
+        // promised length or the last chunk): what arrived is not the page.
+        fail(kErrorNotFound, reply->errorString());
+        return;
     }
     if (status == 204) {
         fail(kErrorNoContent, QStringLiteral("The server sent no page."));
         return;
     }
-    deliver(body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+    deliver(guard_->takeBody(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
             replyCharset(*reply), reply->url());
 }
 
@@ -184,14 +238,31 @@ void NavigationJob::fail(int statusCode, const QString& reason) {
 void NavigationJob::deliver(const QByteArray& bytes, const QByteArray& contentType,
                             const QByteArray& charset, const QUrl& finalUrl) {
     const QByteArray type = contentType.split(';').front().trimmed().toLower();
-    HtmlDocument document;
-    if (type == "text/plain")
-        document = HtmlDocument::parse(plainTextPage(bytes), finalUrl, "utf-8");
-    else if (type.startsWith("image/"))
-        document = HtmlDocument::parse(imagePage(finalUrl), finalUrl, "utf-8");
-    else
-        document = HtmlDocument::parse(bytes, finalUrl, charset);
-    browser_.finishNavigation(document, *this);
+    QByteArray markup = bytes;
+    QByteArray markupCharset = charset;
+    if (type == "text/plain" || type.startsWith("image/")) {
+        markup = type == "text/plain" ? plainTextPage(bytes) : imagePage(finalUrl);
+        markupCharset = "utf-8";
+    }
+    if (markup.size() < kParseAsideBytes) {
+        browser_.finishNavigation(HtmlDocument::parse(markup, finalUrl, markupCharset), *this);
+        return;
+    }
+    // A big page is parsed on a worker thread (the document model needs no GUI), so the
+    // window goes on handling input meanwhile. The result comes back through the event
+    // loop, where a load stopped in the meantime drops it.
+    const QPointer<NavigationJob> self(this);
+    QThreadPool::globalInstance()->start([self, markup, finalUrl, markupCharset] {
+        const HtmlDocument document = HtmlDocument::parse(markup, finalUrl, markupCharset);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [self, document] {
+                    if (self && !self->aborted_)
+                        self->browser_.finishNavigation(document, *self);
+                },
+                Qt::QueuedConnection);
+    });
 }
 
 } // namespace platform::browser

@@ -5,13 +5,13 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 class QNetworkReply;
 
 namespace platform::browser {
 
 class WebBrowser;
+class TransferGuard;
 
 // One load of a browser control, from DownloadBegin to DocumentComplete. Every step runs
 // from the event loop; abort() ends the load so that none of its later events arrive.
@@ -22,7 +22,9 @@ public:
     NavigationJob(WebBrowser& browser, FormSubmission request, int historyTarget);
     ~NavigationJob() override;
 
-    void start(int timeoutMs);
+    // timeoutMs: how long the server may stay silent; deadlineMs: how long the whole
+    // load may take.
+    void start(int timeoutMs, int deadlineMs);
     void abort();
     const FormSubmission& request() const { return request_; }
     int historyTarget() const { return historyTarget_; }
@@ -30,8 +32,8 @@ public:
 private:
     void begin();
     void loadLocal();
-    void loadNetwork(int timeoutMs);
-    void onReplyFinished();
+    void loadNetwork();
+    void onTransferEnded();
     void fail(int statusCode, const QString& reason);
     void deliver(const QByteArray& bytes, const QByteArray& contentType, const QByteArray& charset,
                  const QUrl& finalUrl);
@@ -40,9 +42,10 @@ private:
     FormSubmission request_;
     int historyTarget_;
     int timeoutMs_ = 0;
+    int deadlineMs_ = 0;
     bool aborted_ = false;
     QPointer<QNetworkReply> reply_;
-    QTimer silence_;
+    TransferGuard* guard_ = nullptr; // a child of this job
 };
 
 } // namespace platform::browser

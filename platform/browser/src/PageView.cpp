@@ -2,6 +2,7 @@
 
 #include "DisplayHtml.h"
 #include "NetworkAccess.h"
+#include "TransferGuard.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,6 +18,7 @@ namespace {
 // A page with hundreds of pictures should not start hundreds of transfers.
 constexpr int kMaxRemoteResources = 64;
 constexpr qint64 kMaxResourceBytes = 8 * 1024 * 1024;
+constexpr int kResourceSilenceMs = 60 * 1000;
 
 } // namespace
 
@@ -40,6 +42,15 @@ void PageView::showPage(const QString& html, const QUrl& base, std::vector<HtmlE
     document()->setBaseUrl(base);
     html_ = html;
     setHtml(html);
+}
+
+void PageView::clearPage() {
+    ++generation_;
+    links_.clear();
+    remote_.clear();
+    requested_.clear();
+    html_.clear();
+    clear();
 }
 
 QVariant PageView::loadResource(int type, const QUrl& name) {
@@ -71,21 +82,25 @@ void PageView::fetchRemote(int type, const QUrl& url) {
         return;
     requested_.insert(url);
     QNetworkReply* reply = networkAccess().get(browserRequest(url));
+    // An endless or trickling picture is dropped like an endless page.
+    auto* guard = new TransferGuard(reply, kResourceSilenceMs, kTransferDeadlineMs,
+                                    kMaxResourceBytes, reply);
+    connect(guard, &TransferGuard::ended, reply, &QObject::deleteLater);
     const int generation = generation_;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, type, url, generation] {
-        reply->deleteLater();
-        if (generation != generation_ || reply->error() != QNetworkReply::NoError)
-            return;
-        const QByteArray bytes = reply->read(kMaxResourceBytes);
-        remote_.insert(url, bytes);
-        // Style sheets apply while the markup is read, so the page is read again; an image
-        // is asked for anew when the page is laid out again.
-        if (type == QTextDocument::StyleSheetResource)
-            setHtml(html_);
-        else
-            document()->markContentsDirty(0, document()->characterCount());
-        viewport()->update();
-    });
+    connect(guard, &TransferGuard::ended, this,
+            [this, reply, guard, type, url, generation](TransferGuard::Ending ending) {
+                if (generation != generation_ || ending != TransferGuard::Ending::Finished ||
+                    reply->error() != QNetworkReply::NoError)
+                    return;
+                remote_.insert(url, guard->takeBody());
+                // Style sheets apply while the markup is read, so the page is read again; an
+                // image is asked for anew when the page is laid out again.
+                if (type == QTextDocument::StyleSheetResource)
+                    setHtml(html_);
+                else
+                    document()->markContentsDirty(0, document()->characterCount());
+                viewport()->update();
+            });
 }
 
 void PageView::onLinkActivated(const QUrl& token) {

@@ -24,6 +24,8 @@ public:
 
     void showPage(const QString& html, const QUrl& base, std::vector<HtmlElement> links,
                   bool offline);
+    // Empties the view and forgets the page's links and resources.
+    void clearPage();
 
 signals:
     // A click in the page: on a link (target is its element) or elsewhere (target null).

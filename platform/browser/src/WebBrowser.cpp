@@ -89,7 +89,7 @@ void WebBrowser::startNavigation(const FormSubmission& request, int historyTarge
     dropJob();
     ++loadSerial_;
     job_ = std::make_unique<NavigationJob>(*this, request, historyTarget);
-    job_->start(timeoutMs_);
+    job_->start(timeoutMs_, deadlineMs_);
 }
 
 void WebBrowser::dropJob() {
@@ -118,6 +118,7 @@ void WebBrowser::GoForward() {
 }
 
 void WebBrowser::ExecWB(int command, int /*option: nothing here ever prompts*/) {
+    showPendingPage();
     switch (command) {
     case OLECMDID_SELECTALL:
         view_->selectAll();
@@ -160,6 +161,7 @@ bool WebBrowser::Busy() const {
 }
 
 QString WebBrowser::selectedText() const {
+    showPendingPage();
     return view_->textCursor().selectedText();
 }
 
@@ -188,8 +190,11 @@ void WebBrowser::finishNavigation(const HtmlDocument& document, NavigationJob& j
         historyIndex_ = static_cast<int>(history_.size()) - 1;
     }
 
-    const DisplayHtml display = DisplayHtml::from(document);
-    view_->showPage(display.html, document.baseURL(), display.links, offline_);
+    viewStale_ = true;
+    if (isVisible())
+        showPendingPage();
+    else
+        view_->clearPage();
 
     // A handler that starts or stops a load ends this load's remaining events.
     const QString url = document.URL().toString();
@@ -203,6 +208,19 @@ void WebBrowser::finishNavigation(const HtmlDocument& document, NavigationJob& j
         emit ProgressChange(-1, 100);
     if (current())
         emit DocumentComplete(this, url);
+}
+
+void WebBrowser::showPendingPage() const {
+    if (!viewStale_)
+        return;
+    viewStale_ = false;
+    const DisplayHtml display = DisplayHtml::from(document_);
+    view_->showPage(display.html, document_.baseURL(), display.links, offline_);
+}
+
+void WebBrowser::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    showPendingPage();
 }
 
 void WebBrowser::onViewClick(const HtmlElement& target) {

@@ -120,6 +120,37 @@ TEST(HtmlDocument, CharsetComesFromTransportThenPageThenContent) {
     }
 }
 
+TEST(HtmlDocument, ANulCharacterDoesNotEndThePage) {
+    const auto utf16 = [](const QString& text, bool bom) {
+        QByteArray out = bom ? QByteArray("\xFF\xFE", 2) : QByteArray();
+        for (QChar c : text) {
+            out += static_cast<char>(c.unicode() & 0xFF);
+            out += static_cast<char>(c.unicode() >> 8);
+        }
+        return out;
+    };
+    const QString withNul = QStringLiteral("<p title='a\u0000b'>before\u0000after</p><p>rest</p>");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QByteArray transport;
+    };
+    const Case cases[] = {
+        {"UTF-8", withNul.toUtf8(), "utf-8"},
+        {"UTF-8, sniffed", withNul.toUtf8(), ""},
+        {"windows-1252", withNul.toLatin1(), "windows-1252"},
+        {"UTF-16 with a byte order mark", utf16(withNul, true), ""},
+        {"UTF-16 by transport", utf16(withNul, false), "utf-16le"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HtmlDocument doc =
+            HtmlDocument::parse(c.bytes, QUrl(QStringLiteral("about:blank")), c.transport);
+        EXPECT_EQ(doc.body().innerText(), QString::fromUtf8("before\uFFFDafter\r\n\r\nrest"));
+        EXPECT_EQ(doc.getElementsByTagName("p").item(0).getAttribute("title"), QString::fromUtf8("a\uFFFDb"));
+    }
+}
+
 TEST(HtmlDocument, ClickSetsActiveElementAndHandlerMayCancel) {
     const HtmlDocument doc = page("<a id=l href=x>link</a>");
     const HtmlElement link = doc.getElementById(QStringLiteral("l"));

@@ -1,6 +1,8 @@
 #include "HttpTestServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+#include <sys/socket.h>
 
 HttpTestServer::HttpTestServer() {
     server_.listen(QHostAddress::LocalHost, 0);
@@ -31,6 +33,8 @@ int HttpTestServer::hits(const QByteArray& path) const {
 void HttpTestServer::onConnection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
+        ++open_;
+        connect(socket, &QTcpSocket::disconnected, this, [this] { --open_; });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
             *buffer += socket->readAll();
@@ -70,11 +74,41 @@ void HttpTestServer::serve(QTcpSocket* socket, const Request& request) {
     }
     if (response.silent)
         return;
+    if (response.reset) {
+        // A zero linger time makes closing send a reset rather than an orderly end.
+        const linger abortive{1, 0};
+        setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abortive,
+                   sizeof abortive);
+        socket->abort();
+        return;
+    }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
     for (const auto& [name, value] : response.headers)
         out += name + ": " + value + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) +
-           "\r\nConnection: close\r\n\r\n" + response.body;
+    if (response.endless.isEmpty())
+        out += "Content-Length: " +
+               QByteArray::number(response.length >= 0 ? response.length : response.body.size()) +
+               "\r\n";
+    out += "Connection: close\r\n\r\n" + response.body;
+    connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 n) { bytesSent_ += n; });
     socket->write(out);
-    socket->disconnectFromHost();
+    if (!response.endless.isEmpty()) {
+        const QByteArray piece = response.endless;
+        const auto more = [socket, piece] {
+            if (socket->state() == QAbstractSocket::ConnectedState &&
+                socket->bytesToWrite() < 4 * piece.size())
+                socket->write(piece);
+        };
+        if (response.trickleMs > 0) {
+            auto* timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, more);
+            timer->start(response.trickleMs);
+        } else {
+            connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            more();
+        }
+        return;
+    }
+    if (!response.hold)
+        socket->disconnectFromHost();
 }

@@ -27,6 +27,12 @@ public:
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
         bool silent = false; // never answer: a server that hangs
+        // Faulty servers:
+        bool reset = false;  // drop the connection with a reset instead of answering
+        qint64 length = -1;  // the Content-Length declared, when it is not the body's
+        bool hold = false;   // keep the connection open after the body
+        QByteArray endless;  // after the body send this again and again, no length given
+        int trickleMs = 0;   // with endless: one piece every trickleMs, else at full speed
     };
     using Handler = std::function<Response(const Request&)>;
 
@@ -38,6 +44,8 @@ public:
     }
     void page(const QByteArray& path, const QByteArray& html);
     const QList<Request>& requests() const { return requests_; }
+    qint64 bytesSent() const { return bytesSent_; }
+    int openConnections() const { return open_; }
     int hits(const QByteArray& path) const;
 
 private:
@@ -47,4 +55,6 @@ private:
     QTcpServer server_;
     QHash<QByteArray, Handler> routes_;
     QList<Request> requests_;
+    qint64 bytesSent_ = 0;
+    int open_ = 0;
 };

@@ -114,3 +114,34 @@ TEST(UrlDownload, DownloadsToAFileAndCacheRemovalForcesAFreshCopy) {
     EXPECT_NE(platform::browser::DownloadToFile(refusedAddress(), missing), 0);
     EXPECT_FALSE(QFile::exists(missing));
 }
+
+TEST(InetControl, EndlessOrTricklingAnswersEnd) {
+    HttpTestServer server;
+    server.route("/endless", [](const HttpTestServer::Request&) {
+        HttpTestServer::Response r;
+        r.endless = QByteArray(64 * 1024, 'x');
+        return r;
+    });
+    server.route("/trickle", [](const HttpTestServer::Request&) {
+        HttpTestServer::Response r;
+        r.endless = "x";
+        r.trickleMs = 50;
+        return r;
+    });
+    // The endless answer ends at the size bound, long before this deadline.
+    InetControl inet;
+    inet.setRequestTimeout(1);
+    inet.setTransferDeadline(60);
+    EXPECT_EQ(errorOf(inet, server.url("/endless").toString()), InetControl::ErrorRetrieval);
+    EXPECT_LT(server.bytesSent(), 40 * 1024 * 1024);
+    inet.setTransferDeadline(1);
+    EXPECT_EQ(errorOf(inet, server.url("/trickle").toString()), InetControl::ErrorTimeout);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("endless.tmp");
+    EXPECT_EQ(platform::browser::DownloadToFile(server.url("/endless").toString(), file, 1, 60),
+              platform::browser::DownloadErrorNotFound);
+    EXPECT_EQ(platform::browser::DownloadToFile(server.url("/trickle").toString(), file, 1, 1),
+              platform::browser::DownloadErrorTimeout);
+    EXPECT_FALSE(QFile::exists(file));
+}

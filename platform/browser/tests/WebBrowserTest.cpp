@@ -333,3 +333,178 @@ TEST(WebBrowser, ExecWBSelectsCopiesAndClears) {
     EXPECT_EQ(QApplication::clipboard()->text().trimmed(), QStringLiteral("copy me"));
     EXPECT_TRUE(browser.selectedText().isEmpty());
 }
+
+TEST(WebBrowser, FaultyServersEndInANavigationError) {
+    using Response = HttpTestServer::Response;
+    struct Case {
+        const char* name;
+        Response response;
+        int status; // what NavigateError reports
+        const char* reason;
+        int deadlineMs = 2000; // room for 16 MB on a slow, sanitized build
+    };
+    const auto make = [](auto&& set) {
+        Response r;
+        r.headers = {{"Content-Type", "text/html"}};
+        r.body = "<p>partial</p>";
+        set(r);
+        return r;
+    };
+    const int downloadFailure = static_cast<int>(0x800C0008u);
+    const int timeout = static_cast<int>(0x800C000Bu);
+    const int notFound = static_cast<int>(0x800C0005u);
+    const Case cases[] = {
+        {"an endless body", make([](Response& r) { r.endless = QByteArray(64 * 1024, 'x'); }),
+         downloadFailure, "larger than 16 MB", 60000},
+        {"a declared length past the bound",
+         make([](Response& r) {
+             r.length = 100 * 1024 * 1024;
+             r.hold = true;
+         }),
+         downloadFailure, "larger than 16 MB"},
+        {"one byte at a time, never silent for long",
+         make([](Response& r) {
+             r.endless = "x";
+             r.trickleMs = 50;
+         }),
+         timeout, "did not arrive within"},
+        {"a length that never comes", make([](Response& r) {
+             r.length = 1000;
+             r.hold = true;
+         }),
+         timeout, "did not answer in time"},
+        {"closed before the promised length", make([](Response& r) { r.length = 1000; }), notFound,
+         ""},
+        {"a reset instead of an answer", make([](Response& r) { r.reset = true; }), notFound, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpTestServer server;
+        server.route("/page", [&](const HttpTestServer::Request&) { return c.response; });
+        WebBrowser browser;
+        browser.setRequestTimeout(400);
+        browser.setLoadDeadline(c.deadlineMs);
+        QList<int> errors;
+        QObject::connect(&browser, &WebBrowser::NavigateError,
+                         [&](QObject*, const QString&, int status, bool*) { errors << status; });
+        ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/page").toString()); },
+                          c.deadlineMs + 5000));
+        EXPECT_EQ(errors, QList<int>{c.status});
+        const QString text = browser.Document().body().innerText();
+        EXPECT_TRUE(text.contains("This page cannot be displayed")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
+        EXPECT_FALSE(text.contains("partial"));
+        // The transfer was dropped: the server soon cannot send any more.
+        QTest::qWait(300);
+        const qint64 sent = server.bytesSent();
+        QTest::qWait(200);
+        EXPECT_EQ(server.bytesSent(), sent);
+        EXPECT_LT(sent, 40 * 1024 * 1024);
+        EXPECT_FALSE(browser.Busy());
+    }
+}
+
+TEST(WebBrowser, LocalFilesPastTheBoundOrNotRegularAreRefused) {
+    QTemporaryDir dir;
+    QFile big(dir.filePath("big.html"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(17 * 1024 * 1024)); // sparse: no disk space taken
+    big.close();
+    for (const QString& path : {big.fileName(), QStringLiteral("/dev/zero")}) {
+        WebBrowser browser;
+        QSignalSpy errors(&browser, &WebBrowser::NavigateError);
+        ASSERT_TRUE(loads(browser, [&] { browser.Navigate(path); }));
+        EXPECT_EQ(errors.size(), 1) << path.toStdString();
+        EXPECT_TRUE(browser.Document().body().innerText().contains("cannot be displayed"));
+    }
+}
+
+TEST(WebBrowser, FormPostIsSentOnceEvenWhenTheConnectionIsReset) {
+    HttpTestServer server;
+    server.page("/", "<form name=frmTrText method=post action=/translate>"
+                     "<textarea name=trtext></textarea></form>");
+    server.route("/translate", [](const HttpTestServer::Request&) {
+        HttpTestServer::Response r;
+        r.reset = true;
+        return r;
+    });
+    WebBrowser browser;
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/").toString()); }));
+    QSignalSpy errors(&browser, &WebBrowser::NavigateError);
+    browser.Document().all("trtext").item(0).setValue("hello");
+    ASSERT_TRUE(loads(browser, [&] { browser.Document().all("frmTrText").item(0).submit(); }));
+    QTest::qWait(200); // time enough for a second attempt to reach the server
+    EXPECT_EQ(server.hits("/translate"), 1);
+    EXPECT_EQ(server.requests().back().body, QByteArray("trtext=hello"));
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST(WebBrowser, ABrowserOffScreenLaysItsPageOutOnlyWhenShown) {
+    HttpTestServer server;
+    server.page("/page", "<p>shown later</p><p><a href='/x'>a link</a></p>");
+    WebBrowser browser;
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/page").toString()); }));
+    auto* view = browser.findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    // The document model is there at once; the view waits.
+    EXPECT_EQ(browser.Document().body().innerText(), QStringLiteral("shown later\r\n\r\na link"));
+    EXPECT_TRUE(view->toPlainText().isEmpty());
+    browser.resize(300, 200);
+    browser.show();
+    EXPECT_TRUE(view->toPlainText().contains("shown later"));
+    // A page that arrives while on screen is laid out before DocumentComplete.
+    server.page("/second", "<p>second page</p>");
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/second").toString()); }));
+    EXPECT_TRUE(view->toPlainText().contains("second page"));
+}
+
+TEST(WebBrowser, AnEndlessPictureIsDropped) {
+    HttpTestServer server;
+    server.page("/page", "<p>text</p><img src='/endless.png'>");
+    server.route("/endless.png", [](const HttpTestServer::Request&) {
+        HttpTestServer::Response r;
+        r.headers = {{"Content-Type", "image/png"}};
+        r.endless = QByteArray(64 * 1024, 'x');
+        return r;
+    });
+    WebBrowser browser;
+    browser.resize(300, 200);
+    browser.show();
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/page").toString()); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/endless.png") == 1; }, 5000));
+    // Dropped at the bound: the connection ends.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 60000));
+    const qint64 sent = server.bytesSent();
+    EXPECT_LT(sent, 40 * 1024 * 1024);
+}
+
+TEST(WebBrowser, ABigPageIsParsedAsideWithEventsInOrderAndStopDropsIt) {
+    HttpTestServer server;
+    QByteArray big = "<title>big</title><p>first</p>";
+    while (big.size() < 2 * 1024 * 1024)
+        big += "<p>Some words of a long page.</p>\n";
+    big += "<p>last</p>";
+    server.page("/big", big);
+    WebBrowser browser;
+    EventLog log(browser);
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/big").toString()); }, 60000));
+    const QString url = server.url("/big").toString();
+    EXPECT_EQ(log.events, (QStringList{"BeforeNavigate2 " + url, "DownloadBegin", "ProgressChange",
+                                       "NavigateComplete2", "TitleChange big", "DownloadComplete",
+                                       "ProgressChange", "DocumentComplete " + url}));
+    const QString text = browser.Document().body().innerText();
+    EXPECT_TRUE(text.startsWith("first") && text.endsWith("last"));
+
+    // Stopped once the bytes are in (while, or before, they are parsed): nothing follows.
+    bool received = false;
+    QObject::connect(&browser, &WebBrowser::ProgressChange,
+                     [&](int got, int total) { received = received || (total > 0 && got == total); });
+    log.events.clear();
+    const HtmlDocument before = browser.Document();
+    browser.Navigate(url);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received; }, 10000));
+    browser.Stop();
+    QTest::qWait(1500);
+    EXPECT_FALSE(log.events.contains("DocumentComplete " + url)) << log.events.join(", ").toStdString();
+    EXPECT_TRUE(browser.Document() == before);
+}

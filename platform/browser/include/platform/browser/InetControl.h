@@ -17,14 +17,15 @@ class InetControl : public QObject {
 
 public:
     static constexpr long ErrorRetrieval = 35758;      // no answer, refused, HTTP error
-    static constexpr long ErrorTimeout = 35761;        // silent for RequestTimeout seconds
+    static constexpr long ErrorTimeout = 35761;        // silent too long, or past the deadline
     static constexpr long ErrorStillExecuting = 35764; // a transfer already runs
     static constexpr long ErrorCancelled = 35765;      // Cancel ended the transfer
 
     explicit InetControl(QObject* parent = nullptr);
     ~InetControl() override;
 
-    // The whole response body, decoded by its declared charset (else UTF-8).
+    // The whole response body, decoded by its declared charset (else UTF-8). A body over
+    // 16 MB is refused with ErrorRetrieval.
     QString OpenURL(const QString& url);
     // Ends a running OpenURL, which then raises ErrorCancelled. Harmless when idle.
     void Cancel();
@@ -32,12 +33,16 @@ public:
 
     int RequestTimeout() const { return timeoutSeconds_; }
     void setRequestTimeout(int seconds) { timeoutSeconds_ = seconds; }
+    // How long one transfer may take in all, however steadily it trickles (120 s).
+    int TransferDeadline() const { return deadlineSeconds_; }
+    void setTransferDeadline(int seconds) { deadlineSeconds_ = seconds; }
 
 private:
     QEventLoop* loop_ = nullptr;
     QNetworkReply* reply_ = nullptr;
     bool cancelled_ = false;
     int timeoutSeconds_ = 60;
+    int deadlineSeconds_ = 120;
 };
 
 } // namespace platform::browser

@@ -6,13 +6,15 @@ namespace platform::browser {
 
 // Result codes of DownloadToFile besides 0 (success).
 constexpr long DownloadErrorGeneric = 0x80004005L;  // the file cannot be written
-constexpr long DownloadErrorNotFound = 0x800C0005L; // no answer or an HTTP error
-constexpr long DownloadErrorTimeout = 0x800C000BL;  // the server stayed silent
+constexpr long DownloadErrorNotFound = 0x800C0005L; // no answer, an HTTP error, over 16 MB
+constexpr long DownloadErrorTimeout = 0x800C000BL;  // silent too long, or past the deadline
 
 // Downloads url into filePath (created or replaced), keeping the window working while it
 // waits. Returns 0 on success, else one of the codes above; nothing is left behind on
-// failure.
-long DownloadToFile(const QString& url, const QString& filePath, int timeoutSeconds = 60);
+// failure. timeoutSeconds: how long the server may stay silent; deadlineSeconds: how long
+// the whole transfer may take.
+long DownloadToFile(const QString& url, const QString& filePath, int timeoutSeconds = 60,
+                    int deadlineSeconds = 120);
 
 // Drops url from the browser components' shared download cache, so the next fetch asks
 // the server again. Returns whether a cached copy was removed.

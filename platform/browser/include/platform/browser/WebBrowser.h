@@ -61,6 +61,9 @@ public:
 
     // How long a network load may stay silent before it fails (default 60 s).
     void setRequestTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
+    // How long a network load may take in all, however steadily its bytes arrive
+    // (default 120 s). Past it, as past 16 MB of page, the load fails.
+    void setLoadDeadline(int milliseconds) { deadlineMs_ = milliseconds; }
 
     // The text selected in the view (what ExecWB copy puts on the clipboard).
     QString selectedText() const;
@@ -77,6 +80,9 @@ signals:
     void NavigateError(QObject* frame, const QString& url, int statusCode, bool* cancel);
     void DocumentComplete(QObject* frame, const QString& url);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     friend class NavigationJob;
     struct HistoryEntry;
@@ -86,6 +92,8 @@ private:
     void finishNavigation(const HtmlDocument& document, NavigationJob& job);
     void dropJob();
     void onViewClick(const HtmlElement& target);
+    // Lays the page out in the view if that waits for the control to be shown.
+    void showPendingPage() const;
 
     PageView* view_ = nullptr;
     std::unique_ptr<NavigationJob> job_;
@@ -96,6 +104,10 @@ private:
     bool silent_ = false;
     bool offline_ = false;
     int timeoutMs_ = 60000;
+    int deadlineMs_ = 120000;
+    // The shown document still waits to be laid out: a control off screen does not pay
+    // for a view nobody sees until it appears.
+    mutable bool viewStale_ = false;
 };
 
 } // namespace platform::browser

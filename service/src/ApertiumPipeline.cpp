@@ -1,5 +1,6 @@
 #include "ApertiumPipeline.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pvservice {
@@ -29,8 +30,7 @@ bool ApertiumPipeline::exchangeLocked(const std::string& stream, std::chrono::mi
     if (!process_.Write(stream + '\0'))
         return false;
     out.clear();
-    const auto result =
-        process_.ReadUntil('\0', out, std::chrono::steady_clock::now() + work);
+    const auto result = process_.ReadUntil('\0', out, std::chrono::steady_clock::now() + work);
     if (result == ChildProcess::ReadResult::TimedOut) {
         timedOut = true;
         return false;
@@ -43,6 +43,10 @@ bool ApertiumPipeline::exchangeLocked(const std::string& stream, std::chrono::mi
 
 void ApertiumPipeline::Warm() {
     std::lock_guard lock(mutex_);
+    struct Done {
+        std::atomic<bool>& flag;
+        ~Done() { flag = false; }
+    } done{warming_};
     std::string out;
     bool timedOut = false;
     if (!exchangeLocked("1.[]", std::chrono::duration_cast<std::chrono::milliseconds>(WarmUpLimit),
@@ -55,7 +59,8 @@ void ApertiumPipeline::Warm() {
 std::string ApertiumPipeline::Translate(const std::string& stream, std::chrono::milliseconds wait,
                                         std::chrono::milliseconds work) {
     std::unique_lock lock(mutex_, std::defer_lock);
-    if (!lock.try_lock_for(wait))
+    const auto patience = warming_ ? std::max(wait, std::chrono::milliseconds(WarmUpLimit)) : wait;
+    if (!lock.try_lock_for(patience))
         throw EngineError("busy");
     std::string out;
     bool timedOut = false;

@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
@@ -29,6 +30,8 @@ public:
 
     // Starts the pipeline if it is not running and has it load its data.
     void Warm();
+    // Marks the pipeline as about to warm, before the thread that warms it runs.
+    void WillWarm() { warming_ = true; }
 
     // Translates one block of stream text (see StreamFormat). `wait` bounds the time spent
     // queueing behind other requests, `work` the time the engine may take.
@@ -44,12 +47,14 @@ public:
 
 private:
     bool startLocked();
-    bool exchangeLocked(const std::string& stream, std::chrono::milliseconds work,
-                        std::string& out, bool& timedOut);
+    bool exchangeLocked(const std::string& stream, std::chrono::milliseconds work, std::string& out,
+                        bool& timedOut);
 
     std::string mode_;
     std::string command_;
     std::timed_mutex mutex_;
+    // While the first start loads its data, requests wait for it rather than give up.
+    std::atomic<bool> warming_{false};
     ChildProcess process_;
     int starts_ = 0;
 };

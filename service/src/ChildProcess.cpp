@@ -38,7 +38,7 @@ bool spawn(const std::vector<std::string>& argv, int stdinFd, int stdoutFd, pid_
     posix_spawnattr_setsigdefault(&attr, &all);
     posix_spawnattr_setpgroup(&attr, 0);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                         POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_USEVFORK);
+                                        POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_USEVFORK);
     const int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);

@@ -201,8 +201,8 @@ bool DictdDatabase::inflateChunk(size_t chunk, std::string& out) const {
 
 std::vector<DictdDatabase::Entry> DictdDatabase::Find(std::string_view word) const {
     const std::string key = AsciiLower(word);
-    const auto [first, last] = std::equal_range(
-        keys_.begin(), keys_.end(), key, [this](const auto& a, const auto& b) {
+    const auto [first, last] =
+        std::equal_range(keys_.begin(), keys_.end(), key, [this](const auto& a, const auto& b) {
             if constexpr (std::is_same_v<std::decay_t<decltype(a)>, Key>)
                 return keyOf(a) < std::string_view(b);
             else
@@ -222,8 +222,7 @@ std::vector<DictdDatabase::Entry> DictdDatabase::Find(std::string_view word) con
         Entry e;
         e.headword = std::string(row.substr(0, t1));
         if (base64Number(row.substr(t1 + 1, t2 - t1 - 1), e.offset) &&
-            base64Number(row.substr(t2 + 1, t3 - t2 - 1), e.length) &&
-            e.length <= MaxEntryLength)
+            base64Number(row.substr(t2 + 1, t3 - t2 - 1), e.length) && e.length <= MaxEntryLength)
             found.push_back(std::move(e));
     }
     return found;

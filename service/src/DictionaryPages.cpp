@@ -44,8 +44,8 @@ std::string blockClose(std::string_view source) {
 }
 
 std::string wordnetBlock(const WordNet::Group& group) {
-    std::string out = "<h3>" + HtmlEscape(group.lemma) + " <i>" +
-                      WordNet::PosName(group.pos) + "</i></h3>\n<ol>\n";
+    std::string out = "<h3>" + HtmlEscape(group.lemma) + " <i>" + WordNet::PosName(group.pos) +
+                      "</i></h3>\n<ol>\n";
     for (const WordNet::Sense& s : group.senses) {
         out += "<li>" + HtmlEscape(s.definition);
         for (const std::string& e : s.examples)
@@ -177,8 +177,7 @@ DictionaryPages::Page DictionaryPages::Search(std::string_view query) const {
     Page page;
     std::string body = "<h1>Parlavox Dictionary</h1>\n<form action=\"/search\" method=\"get\">"
                        "<input name=\"q\" size=\"30\" value=\"" +
-                       HtmlEscape(query) +
-                       "\"> <input type=\"submit\" value=\"Look up\"></form>\n";
+                       HtmlEscape(query) + "\"> <input type=\"submit\" value=\"Look up\"></form>\n";
     std::string blocks;
     if (!query.empty()) {
         std::vector<WordNet::Group> groups = wordnet_.Lookup(query);
@@ -186,7 +185,8 @@ DictionaryPages::Page DictionaryPages::Search(std::string_view query) const {
             groups = wordnet_.Lookup(FoldAccents(query));
         for (size_t g = 0; g < groups.size(); ++g) {
             blocks += "<table class=\"entry\"><tr><td>\n";
-            blocks += g == 0 ? heading(query, groups[g].lemma) : std::string(BlockStart) + "</h2>\n";
+            blocks +=
+                g == 0 ? heading(query, groups[g].lemma) : std::string(BlockStart) + "</h2>\n";
             blocks += wordnetBlock(groups[g]);
             blocks += blockClose("WordNet 3.0");
         }

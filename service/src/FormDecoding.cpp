@@ -132,8 +132,8 @@ bool ToUtf8(std::string_view bytes, std::string_view charset, std::string& out) 
         out.assign(bytes);
         return true;
     }
-    const bool latin1 = cs == "iso-8859-1" || cs == "latin1" || cs == "iso8859-1" ||
-                        cs == "l1" || cs == "iso_8859-1";
+    const bool latin1 = cs == "iso-8859-1" || cs == "latin1" || cs == "iso8859-1" || cs == "l1" ||
+                        cs == "iso_8859-1";
     const bool cp1252 = cs == "windows-1252" || cs == "cp1252" || cs == "x-cp1252";
     if (!latin1 && !cp1252)
         return false;
@@ -203,14 +203,46 @@ DecodedForm DecodeForm(std::string_view body, std::string_view contentType) {
         if (!ToUtf8(n, charset, name) || !ToUtf8(v, charset, value)) {
             form.error = charset.empty() || charset == "utf-8" || charset == "utf8"
                              ? "The form data is not valid UTF-8; declare its charset."
-                             : "The form data is not in a charset this service reads (" +
-                                   charset + "): send UTF-8, ISO-8859-1 or windows-1252.";
+                             : "The form data is not in a charset this service reads (" + charset +
+                                   "): send UTF-8, ISO-8859-1 or windows-1252.";
             form.fields.clear();
             return form;
         }
         form.fields.emplace_back(std::move(name), std::move(value));
     }
     return form;
+}
+
+// The search word from the raw query. The program asks "/search?q=" followed by the word
+// as typed, not encoded, so everything after "q=" is the word, "&" included.
+bool SearchWordOf(std::string_view target, std::string& word, std::string& problem) {
+    const size_t mark = target.find('?');
+    if (mark == std::string_view::npos)
+        return true;
+    const std::string_view query = target.substr(mark + 1);
+    if (query.substr(0, 2) != "q=")
+        return true;
+    const auto decoded = PercentDecode(query.substr(2), true);
+    if (!decoded) {
+        problem = "The word holds a malformed percent-escape.";
+        return false;
+    }
+    if (!IsValidUtf8(*decoded)) {
+        problem = "The word is not valid UTF-8.";
+        return false;
+    }
+    word = *decoded;
+    // The shown word's own link ends in "%3D"; following it shows the word again.
+    while (!word.empty() && word.back() == '=')
+        word.pop_back();
+    const size_t first = word.find_first_not_of(" \t\r\n");
+    const size_t last = word.find_last_not_of(" \t\r\n");
+    word = first == std::string::npos ? std::string() : word.substr(first, last - first + 1);
+    if (word.size() > 200) {
+        problem = "The word is too long to look up.";
+        return false;
+    }
+    return true;
 }
 
 } // namespace pvservice

@@ -34,4 +34,11 @@ struct DecodedForm {
 // none.
 DecodedForm DecodeForm(std::string_view body, std::string_view contentType);
 
+// The word of a dictionary address ("/search?q=WORD"): the program sends the word as
+// typed, unencoded, so everything after "q=" is the word, "&" included; "+" is a space
+// (as forms send it), surrounding blanks and a trailing "=" (the shown word's own link)
+// go. False, with the reason, for malformed escapes, text that is not UTF-8 or a word
+// too long to be one. No query, or one not starting with "q=", gives an empty word.
+bool SearchWordOf(std::string_view target, std::string& word, std::string& problem);
+
 } // namespace pvservice

@@ -10,8 +10,7 @@ namespace {
 // A byte that belongs to a word: ASCII letters and digits, apostrophes and hyphens
 // inside, and every byte of a multi-byte UTF-8 character (letters in these languages).
 bool wordByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0x80;
 }
 
 // A few inflection endings per source language, longest first, with what replaces them.
@@ -51,10 +50,8 @@ std::string firstTranslation(const std::string& entry) {
     size_t start = entry.find('\n');
     while (start != std::string::npos) {
         const size_t end = entry.find('\n', start + 1);
-        std::string_view line =
-            trimmed(std::string_view(entry).substr(start + 1, end == std::string::npos
-                                                                  ? std::string::npos
-                                                                  : end - start - 1));
+        std::string_view line = trimmed(std::string_view(entry).substr(
+            start + 1, end == std::string::npos ? std::string::npos : end - start - 1));
         start = end;
         if (line.empty() || line.substr(0, 5) == "Note:" || line.front() == '"' ||
             line.substr(0, 4) == "see:" || line.substr(0, 8) == "Synonym")
@@ -105,8 +102,8 @@ std::string Glosser::lookup(std::string_view word) const {
         const std::string t = firstTranslation(text);
         if (t.empty())
             continue;
-        auto it = std::find_if(votes.begin(), votes.end(),
-                               [&](const auto& v) { return v.first == t; });
+        auto it =
+            std::find_if(votes.begin(), votes.end(), [&](const auto& v) { return v.first == t; });
         if (it == votes.end()) {
             votes.emplace_back(t, Vote{});
             it = votes.end() - 1;
@@ -114,10 +111,11 @@ std::string Glosser::lookup(std::string_view word) const {
         it->second.count += e.headword == word ? 2 : 1;
         it->second.size += e.length;
     }
-    const auto best = std::max_element(votes.begin(), votes.end(), [](const auto& a, const auto& b) {
-        return a.second.count != b.second.count ? a.second.count < b.second.count
-                                                : a.second.size < b.second.size;
-    });
+    const auto best =
+        std::max_element(votes.begin(), votes.end(), [](const auto& a, const auto& b) {
+            return a.second.count != b.second.count ? a.second.count < b.second.count
+                                                    : a.second.size < b.second.size;
+        });
     return best == votes.end() ? std::string() : best->first;
 }
 
@@ -127,8 +125,8 @@ std::string Glosser::Word(std::string_view word) const {
         return found;
     const std::string lower = AsciiLower(word);
     for (const auto& [ending, replacement] : endingsOf(source_)) {
-        if (lower.size() <= ending.size() + 1 || lower.compare(lower.size() - ending.size(),
-                                                               ending.size(), ending) != 0)
+        if (lower.size() <= ending.size() + 1 ||
+            lower.compare(lower.size() - ending.size(), ending.size(), ending) != 0)
             continue;
         found = lookup(lower.substr(0, lower.size() - ending.size()) + replacement);
         if (!found.empty())

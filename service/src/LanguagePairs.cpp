@@ -22,8 +22,7 @@ LanguagePair apertium(const char* code, const char* source, const char* target,
     return {code, source, target, Route::Apertium, std::move(modes), ""};
 }
 
-LanguagePair gloss(const char* code, const char* source, const char* target,
-                   const char* glossary) {
+LanguagePair gloss(const char* code, const char* source, const char* target, const char* glossary) {
     return {code, source, target, Route::Gloss, {}, glossary};
 }
 

@@ -9,7 +9,8 @@ namespace pvservice {
 
 namespace {
 
-const char* const Style = R"(body{font-family:sans-serif;max-width:52em;margin:1em auto;padding:0 1em;color:#222}
+const char* const Style =
+    R"(body{font-family:sans-serif;max-width:52em;margin:1em auto;padding:0 1em;color:#222}
 nav a{margin-right:1em}textarea{width:100%;box-sizing:border-box;font:inherit}
 .result{display:flex;gap:1em}.result label{flex:1}h2 a{color:inherit}
 .entry{width:100%;border-top:1px solid #ccc;margin-top:1em}.entry td{vertical-align:top}
@@ -69,9 +70,8 @@ const std::map<std::string_view, SiteText>& sitePages() {
           "<h1>Speech engines</h1>\n<p>Parlavox speaks through eSpeak NG, which comes with "
           "the program's packages. Every voice it has appears on the Options page.</p>\n"}},
         {"/products",
-         {"Products",
-          "<h1>Products</h1>\n<ul><li><a href=\"/parlavox\">Parlavox</a>, the desktop "
-          "translator that speaks.</li></ul>\n"}},
+         {"Products", "<h1>Products</h1>\n<ul><li><a href=\"/parlavox\">Parlavox</a>, the desktop "
+                      "translator that speaks.</li></ul>\n"}},
         {"/contact",
          {"Contact",
           "<h1>Contact</h1>\n<p>Questions and suggestions about Parlavox go to the people "
@@ -139,9 +139,9 @@ std::string SitePage(std::string_view path) {
 }
 
 std::string ErrorPage(int status, std::string_view message) {
-    return PageFrame("Error " + std::to_string(status),
-                     "<h1>Error " + std::to_string(status) + "</h1>\n<p>" + HtmlEscape(message) +
-                         "</p>\n");
+    return PageFrame("Error " + std::to_string(status), "<h1>Error " + std::to_string(status) +
+                                                            "</h1>\n<p>" + HtmlEscape(message) +
+                                                            "</p>\n");
 }
 
 } // namespace pvservice

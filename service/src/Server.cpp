@@ -9,12 +9,11 @@
 // Form bodies past httplib's default 8 KiB would be refused before our own limit: a
 // 200-word text in a non-Latin script, percent-encoded, is larger.
 #define CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH (64 * 1024)
-#include <httplib.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <httplib.h>
 #include <mutex>
 #include <thread>
 
@@ -96,38 +95,6 @@ void error(httplib::Response& res, int status, const std::string& message) {
     html(res, status, ErrorPage(status, message));
 }
 
-// The search word from the raw query. The program asks "/search?q=" followed by the word
-// as typed, not encoded, so everything after "q=" is the word, "&" included.
-bool searchWord(const std::string& target, std::string& word, std::string& problem) {
-    const size_t mark = target.find('?');
-    if (mark == std::string::npos)
-        return true;
-    const std::string query = target.substr(mark + 1);
-    if (query.rfind("q=", 0) != 0)
-        return true;
-    const auto decoded = PercentDecode(std::string_view(query).substr(2), true);
-    if (!decoded) {
-        problem = "The word holds a malformed percent-escape.";
-        return false;
-    }
-    if (!IsValidUtf8(*decoded)) {
-        problem = "The word is not valid UTF-8.";
-        return false;
-    }
-    word = *decoded;
-    // The shown word's own link ends in "%3D"; following it shows the word again.
-    while (!word.empty() && word.back() == '=')
-        word.pop_back();
-    const size_t first = word.find_first_not_of(" \t\r\n");
-    const size_t last = word.find_last_not_of(" \t\r\n");
-    word = first == std::string::npos ? std::string() : word.substr(first, last - first + 1);
-    if (word.size() > 200) {
-        problem = "The word is too long to look up.";
-        return false;
-    }
-    return true;
-}
-
 // Answers for the update file of a version: "1" when it is older than ours, "0" for ours.
 bool updateAnswer(const std::string& version, std::string& answer) {
     int major = 0, minor = 0;
@@ -149,20 +116,21 @@ struct Server::Impl {
     Limits limits;
     httplib::Server http;
 
-    Impl(Translator& t, const DictionaryPages& d, Limits l) : translator(t), dictionary(d), limits(l) {}
+    Impl(Translator& t, const DictionaryPages& d, Limits l)
+        : translator(t), dictionary(d), limits(l) {}
 
     void translate(const httplib::Request& req, httplib::Response& res) {
         DecodedForm form;
         if (req.method == "POST") {
             const std::string type = req.get_header_value("Content-Type");
             if (!type.empty() && type.rfind("application/x-www-form-urlencoded", 0) != 0)
-                return error(res, 415,
-                             "Send the form as application/x-www-form-urlencoded.");
+                return error(res, 415, "Send the form as application/x-www-form-urlencoded.");
             form = DecodeForm(req.body, type);
         } else {
             const size_t mark = req.target.find('?');
-            form = DecodeForm(mark == std::string::npos ? std::string_view()
-                                                        : std::string_view(req.target).substr(mark + 1),
+            form = DecodeForm(mark == std::string::npos
+                                  ? std::string_view()
+                                  : std::string_view(req.target).substr(mark + 1),
                               "");
         }
         if (!form.ok())
@@ -170,8 +138,9 @@ struct Server::Impl {
         const auto code = form.value("lp");
         const auto text = form.value("trtext");
         if (!code || !text)
-            return error(res, 400, "The form needs both fields: lp (the language pair) and "
-                                   "trtext (the text).");
+            return error(res, 400,
+                         "The form needs both fields: lp (the language pair) and "
+                         "trtext (the text).");
         const LanguagePair* pair = FindPair(*code);
         if (!pair)
             return error(res, 400, "\"" + *code + "\" is not a language pair this service knows.");
@@ -188,7 +157,7 @@ struct Server::Impl {
         http.Post("/translate", [this](const auto& req, auto& res) { translate(req, res); });
         http.Get("/search", [this](const httplib::Request& req, httplib::Response& res) {
             std::string word, problem;
-            if (!searchWord(req.target, word, problem))
+            if (!SearchWordOf(req.target, word, problem))
                 return error(res, 400, problem);
             // A word without an entry is still an answer: the page just holds no block.
             html(res, 200, dictionary.Search(word).html);

@@ -6,8 +6,17 @@ namespace {
 
 bool reserved(char c) {
     switch (c) {
-    case '\\': case '[': case ']': case '^': case '$': case '/': case '@':
-    case '<': case '>': case '{': case '}':
+    case '\\':
+    case '[':
+    case ']':
+    case '^':
+    case '$':
+    case '/':
+    case '@':
+    case '<':
+    case '>':
+    case '{':
+    case '}':
         return true;
     default:
         return false;

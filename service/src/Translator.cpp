@@ -51,8 +51,10 @@ Translator::~Translator() {
 }
 
 void Translator::WarmAll() {
-    for (auto& [mode, pipeline] : pipelines_)
+    for (auto& [mode, pipeline] : pipelines_) {
+        pipeline->WillWarm();
         warming_.emplace_back([p = pipeline.get()] { p->Warm(); });
+    }
 }
 
 std::vector<pid_t> Translator::PipelinePids() const {
@@ -94,8 +96,10 @@ TranslationOutcome Translator::Translate(const LanguagePair& pair, std::string_v
     }
     for (const std::string& mode : pair.modes)
         if (!pipelines_.count(mode))
-            return {503, name + " is not available on this server: its Apertium language "
-                                "data (" + mode + ") is not installed."};
+            return {503, name +
+                             " is not available on this server: its Apertium language "
+                             "data (" +
+                             mode + ") is not installed."};
     try {
         return {200, runModes(pair.modes, text)};
     } catch (const EngineError& e) {

@@ -54,9 +54,21 @@ std::string indexForm(std::string_view query) {
 
 // morphy's detachment rules: ending, replacement.
 const std::vector<std::pair<std::string, std::string>> Rules[4] = {
-    {{"s", ""}, {"ses", "s"}, {"xes", "x"}, {"zes", "z"}, {"ches", "ch"}, {"shes", "sh"},
-     {"men", "man"}, {"ies", "y"}},
-    {{"s", ""}, {"ies", "y"}, {"es", "e"}, {"es", ""}, {"ed", "e"}, {"ed", ""}, {"ing", "e"},
+    {{"s", ""},
+     {"ses", "s"},
+     {"xes", "x"},
+     {"zes", "z"},
+     {"ches", "ch"},
+     {"shes", "sh"},
+     {"men", "man"},
+     {"ies", "y"}},
+    {{"s", ""},
+     {"ies", "y"},
+     {"es", "e"},
+     {"es", ""},
+     {"ed", "e"},
+     {"ed", ""},
+     {"ing", "e"},
      {"ing", ""}},
     {{"er", ""}, {"est", ""}, {"er", "e"}, {"est", "e"}},
     {}};
@@ -71,21 +83,32 @@ WordNet::~WordNet() {
 
 int WordNet::posIndex(char pos) {
     switch (pos) {
-    case 'n': return 0;
-    case 'v': return 1;
-    case 'a': case 's': return 2;
-    case 'r': return 3;
-    default: return -1;
+    case 'n':
+        return 0;
+    case 'v':
+        return 1;
+    case 'a':
+    case 's':
+        return 2;
+    case 'r':
+        return 3;
+    default:
+        return -1;
     }
 }
 
 const char* WordNet::PosName(char pos) {
     switch (pos) {
-    case 'n': return "noun";
-    case 'v': return "verb";
-    case 'a': return "adjective";
-    case 'r': return "adverb";
-    default: return "";
+    case 'n':
+        return "noun";
+    case 'v':
+        return "verb";
+    case 'a':
+        return "adjective";
+    case 'r':
+        return "adverb";
+    default:
+        return "";
     }
 }
 
@@ -144,7 +167,8 @@ bool WordNet::readLine(int posIdx, uint32_t offset, std::string& line) const {
             continue;
         if (n <= 0)
             return !line.empty();
-        const char* nl = static_cast<const char*>(std::memchr(buffer, '\n', static_cast<size_t>(n)));
+        const char* nl =
+            static_cast<const char*>(std::memchr(buffer, '\n', static_cast<size_t>(n)));
         if (nl) {
             line.append(buffer, static_cast<size_t>(nl - buffer));
             return true;
@@ -262,8 +286,8 @@ std::vector<WordNet::Group> WordNet::Lookup(std::string_view query) const {
                         const size_t which = st & 0xFF;
                         if (f.size() >= 2 && !f[1].empty() &&
                             readSynset(f[1][0],
-                                       static_cast<uint32_t>(std::strtoul(
-                                           std::string(f[0]).c_str(), nullptr, 10)),
+                                       static_cast<uint32_t>(
+                                           std::strtoul(std::string(f[0]).c_str(), nullptr, 10)),
                                        t) &&
                             which >= 1 && which <= t.words.size())
                             sense.opposites.push_back(t.words[which - 1]);

@@ -142,16 +142,18 @@ int main(int argc, char** argv) {
     engines.dictdFolder = options.dictd;
     pvservice::Translator translator(engines);
     for (const std::string& missing : translator.Missing())
-        std::fprintf(stderr, "parlavox-service: missing %s; its pairs answer that they are "
-                             "not available\n", missing.c_str());
+        std::fprintf(stderr,
+                     "parlavox-service: missing %s; its pairs answer that they are "
+                     "not available\n",
+                     missing.c_str());
 
     pvservice::Server::Limits limits;
     limits.threads = options.threads;
     pvservice::Server server(translator, dictionary, limits, options.accessLog);
     const int port = server.Bind(options.host, options.port);
     if (port < 0) {
-        std::fprintf(stderr, "parlavox-service: cannot listen on %s:%d: %s\n",
-                     options.host.c_str(), options.port, std::strerror(errno));
+        std::fprintf(stderr, "parlavox-service: cannot listen on %s:%d: %s\n", options.host.c_str(),
+                     options.port, std::strerror(errno));
         return 1;
     }
     translator.WarmAll();

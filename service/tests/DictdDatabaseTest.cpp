@@ -1,11 +1,11 @@
 #include "DictdDatabase.h"
-#include "Glosser.h"
 
-#include <gtest/gtest.h>
+#include "Glosser.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 using namespace pvservice;
@@ -79,7 +79,8 @@ protected:
                       bool compressed, size_t chunk = 64) {
         std::string data, index;
         for (const auto& [head, text] : entries) {
-            index += head + "\t" + base64Number(data.size()) + "\t" + base64Number(text.size()) + "\n";
+            index +=
+                head + "\t" + base64Number(data.size()) + "\t" + base64Number(text.size()) + "\n";
             data += text;
         }
         const std::string base = (dir_ / name).string();
@@ -136,7 +137,8 @@ TEST_F(DictdFixture, GlossTakesTheAgreedTranslationAndKeepsWhatItCannotTranslate
            {"and", "and /a/\nund <conj>\n"},
            {"and", "and /a/\nund <conj>\n   Synonym: {then}\n"},
            {"and", "and /a/\nwobei <pron>\n" + std::string(200, ' ') + "\n"},
-           {"cat", "computed axial tomography (CAT)\nSchichtröntgen <neut>\n" + std::string(400, ' ')},
+           {"cat",
+            "computed axial tomography (CAT)\nSchichtröntgen <neut>\n" + std::string(400, ' ')},
            {"cat", "cat /k/\nKatze <fem> [zool.]\n"},
            {"dog", "dog /d/\n1. Hund, Köter\n2. Schuft\n"},
            {"house", "house\nGeschlecht <neut>, Familie <fem>\n"},

@@ -26,12 +26,13 @@ TEST(PercentDecode, RefusesMalformedEscapesAndDecodesTheRest) {
 
 TEST(IsValidUtf8, AcceptsUtf8AndRefusesWhatIsNot) {
     EXPECT_TRUE(IsValidUtf8("plain"));
-    EXPECT_TRUE(IsValidUtf8("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80"));
-    EXPECT_FALSE(IsValidUtf8("caf\xE9"));             // Latin-1
-    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));            // overlong
-    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));        // surrogate
-    EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));    // past U+10FFFF
-    EXPECT_FALSE(IsValidUtf8("\xE2\x82"));            // cut short
+    EXPECT_TRUE(IsValidUtf8("Gr\xC3\xBC\xC3\x9F"
+                            "e \xE2\x82\xAC \xF0\x9F\x98\x80"));
+    EXPECT_FALSE(IsValidUtf8("caf\xE9"));          // Latin-1
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));         // overlong
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));     // surrogate
+    EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80")); // past U+10FFFF
+    EXPECT_FALSE(IsValidUtf8("\xE2\x82"));         // cut short
 }
 
 TEST(DecodeForm, ReadsFieldsInTheDeclaredCharset) {
@@ -40,9 +41,12 @@ TEST(DecodeForm, ReadsFieldsInTheDeclaredCharset) {
         const char* contentType;
         const char* trtext; // expected UTF-8, or nullptr for a refusal
     } cases[] = {
-        {"lp=en_fr&trtext=caf%C3%A9+cr%C3%A8me", "application/x-www-form-urlencoded", "caf\xC3\xA9 cr\xC3\xA8me"},
-        {"lp=en_fr&trtext=caf%E9", "application/x-www-form-urlencoded; charset=ISO-8859-1", "caf\xC3\xA9"},
-        {"_charset_=windows-1252&lp=en_fr&trtext=%93hi%94+%80", "", "\xE2\x80\x9Chi\xE2\x80\x9D \xE2\x82\xAC"},
+        {"lp=en_fr&trtext=caf%C3%A9+cr%C3%A8me", "application/x-www-form-urlencoded",
+         "caf\xC3\xA9 cr\xC3\xA8me"},
+        {"lp=en_fr&trtext=caf%E9", "application/x-www-form-urlencoded; charset=ISO-8859-1",
+         "caf\xC3\xA9"},
+        {"_charset_=windows-1252&lp=en_fr&trtext=%93hi%94+%80", "",
+         "\xE2\x80\x9Chi\xE2\x80\x9D \xE2\x82\xAC"},
         {"lp=en_fr&trtext=line%0D%0Anext", "", "line\r\nnext"},
         {"lp=en_fr&trtext=caf%E9", "application/x-www-form-urlencoded", nullptr},
         {"lp=en_fr&trtext=x", "application/x-www-form-urlencoded; charset=koi8-r", nullptr},
@@ -68,4 +72,33 @@ TEST(DecodeForm, FirstOfRepeatedFieldsAndMissingFields) {
     EXPECT_EQ(form.value("empty"), std::optional<std::string>(""));
     EXPECT_EQ(form.value("flag"), std::optional<std::string>(""));
     EXPECT_EQ(form.value("trtext"), std::nullopt);
+}
+
+TEST(SearchWordOf, TakesEverythingAfterQAsTheWord) {
+    struct Case {
+        const char* target;
+        bool ok;
+        const char* word;
+    } cases[] = {
+        {"/search?q=dog", true, "dog"},
+        {"/search?q=salt%20&%20pepper", true, "salt & pepper"},
+        {"/search?q=AT&T", true, "AT&T"},
+        {"/search?q=ice+cream", true, "ice cream"},
+        {"/search?q=caf%C3%A9", true, "caf\xC3\xA9"},
+        {"/search?q=%20dog%20", true, "dog"},
+        {"/search?q=dogs%3D", true, "dogs"}, // the shown word's own link
+        {"/search", true, ""},
+        {"/search?x=1&q=dog", true, ""},
+        {"/search?q=%zz", false, ""},
+        {"/search?q=caf%E9", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string word, problem;
+        EXPECT_EQ(SearchWordOf(c.target, word, problem), c.ok) << c.target;
+        EXPECT_EQ(problem.empty(), c.ok) << c.target;
+        if (c.ok)
+            EXPECT_EQ(word, c.word) << c.target;
+    }
+    std::string word, problem;
+    EXPECT_FALSE(SearchWordOf("/search?q=" + std::string(300, 'a'), word, problem));
 }

@@ -2,14 +2,12 @@
 
 #include "ServiceProcess.h"
 
-#include <httplib.h>
-
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
 #include <future>
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <memory>
 #include <sstream>
 
@@ -183,7 +181,7 @@ TEST(Translator, KeepsLineBreaksAndEscapesMarkupFromTheInput) {
 TEST(Translator, TextArrivesAsUtf8WhateverTheFormsCharset) {
     // "La canci\xF3n" in ISO-8859-1.
     const auto res = client()->Post("/translate", "lp=es_en&trtext=La+canci%F3n+es+bonita.",
-                                     "application/x-www-form-urlencoded; charset=ISO-8859-1");
+                                    "application/x-www-form-urlencoded; charset=ISO-8859-1");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(areaP(res->body, 0), "La canci\xC3\xB3n es bonita.");
@@ -201,10 +199,12 @@ TEST(Translator, BadRequestsGetAClearRefusal) {
         std::string method, path, body, type;
         int status;
     } cases[] = {
-        {"huge body", "POST", "/translate", "lp=en_fr&trtext=" + std::string(100000, 'a'), form, 413},
+        {"huge body", "POST", "/translate", "lp=en_fr&trtext=" + std::string(100000, 'a'), form,
+         413},
         {"malformed escape", "POST", "/translate", "lp=en_fr&trtext=50%", form, 400},
         {"not UTF-8", "POST", "/translate", "lp=en_fr&trtext=caf%E9", form, 400},
-        {"unknown charset", "POST", "/translate", "lp=en_fr&trtext=x", form + "; charset=koi8-r", 400},
+        {"unknown charset", "POST", "/translate", "lp=en_fr&trtext=x", form + "; charset=koi8-r",
+         400},
         {"no text", "POST", "/translate", "lp=en_fr", form, 400},
         {"no pair", "POST", "/translate", "trtext=hello", form, 400},
         {"unknown pair", "POST", "/translate", "lp=xx_yy&trtext=hello", form, 400},
@@ -277,8 +277,9 @@ TEST(Dictionary, UnknownWordsAndAwkwardQueries) {
         ASSERT_TRUE(res) << c.path;
         EXPECT_EQ(res->status, 200) << c.path;
         EXPECT_EQ(blocksOf(res->body), c.blocks) << c.path;
-        const std::string echo = std::string(c.echoed) == "\"\"" ? "value=\"\""
-                                                                 : "value=\"" + std::string(c.echoed) + "\"";
+        const std::string echo = std::string(c.echoed) == "\"\""
+                                     ? "value=\"\""
+                                     : "value=\"" + std::string(c.echoed) + "\"";
         EXPECT_NE(res->body.find(echo), std::string::npos) << c.path;
     }
 }
@@ -300,14 +301,14 @@ TEST(MakersSite, ProductPageAndUpdateFile) {
 
 TEST(Service, RequestsAtOnceAllGetTheirOwnAnswer) {
     const std::pair<const char*, const char*> work[] = {
-        {"en_fr", "maison"}, {"fr_en", "house"}, {"es_en", "house"}, {"en_de", "Haus"},
+        {"en_fr", "maison"}, {"fr_en", "house"},  {"es_en", "house"}, {"en_de", "Haus"},
         {"en_fr", "maison"}, {"it_fr", "maison"}, {"pt_en", "house"}, {"de_en", "cat"}};
     const char* source[] = {"The house.", "La maison.", "La casa.", "house",
-                            "The house.", "La casa.", "A casa.", "Katze"};
+                            "The house.", "La casa.",   "A casa.",  "Katze"};
     std::vector<std::future<Translated>> answers;
     for (size_t i = 0; i < std::size(work); ++i)
-        answers.push_back(std::async(std::launch::async,
-                                     [&, i] { return translate(work[i].first, source[i]); }));
+        answers.push_back(
+            std::async(std::launch::async, [&, i] { return translate(work[i].first, source[i]); }));
     std::vector<std::future<int>> pages;
     for (int i = 0; i < 4; ++i)
         pages.push_back(std::async(std::launch::async, [] {
@@ -317,7 +318,8 @@ TEST(Service, RequestsAtOnceAllGetTheirOwnAnswer) {
     for (size_t i = 0; i < answers.size(); ++i) {
         const Translated t = answers[i].get();
         EXPECT_EQ(t.status, 200);
-        EXPECT_NE(t.text.find(work[i].second), std::string::npos) << work[i].first << ": " << t.text;
+        EXPECT_NE(t.text.find(work[i].second), std::string::npos)
+            << work[i].first << ": " << t.text;
     }
     for (auto& p : pages)
         EXPECT_GE(p.get(), 2);

@@ -14,9 +14,14 @@ TEST(StreamFormat, EscapesReservedCharactersAndKeepsWhiteSpaceInSuperblanks) {
 }
 
 TEST(StreamFormat, RoundTripGivesTheTextBack) {
-    const char* texts[] = {"Hello world.", "No full stop", "Ends with a line break.\r\n",
-                           "Tabs\tand  runs   of spaces", "Brackets [x] and <tags> & {braces}",
-                           "Caf\xC3\xA9 cr\xC3\xA8me, s'il vous pla\xC3\xAEt ?", "", "a.b. c."};
+    const char* texts[] = {"Hello world.",
+                           "No full stop",
+                           "Ends with a line break.\r\n",
+                           "Tabs\tand  runs   of spaces",
+                           "Brackets [x] and <tags> & {braces}",
+                           "Caf\xC3\xA9 cr\xC3\xA8me, s'il vous pla\xC3\xAEt ?",
+                           "",
+                           "a.b. c."};
     for (const char* t : texts)
         EXPECT_EQ(FromStream(ToStream(t)), t) << t;
 }

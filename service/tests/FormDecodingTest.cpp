@@ -96,8 +96,9 @@ TEST(SearchWordOf, TakesEverythingAfterQAsTheWord) {
         std::string word, problem;
         EXPECT_EQ(SearchWordOf(c.target, word, problem), c.ok) << c.target;
         EXPECT_EQ(problem.empty(), c.ok) << c.target;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(word, c.word) << c.target;
+        }
     }
     std::string word, problem;
     EXPECT_FALSE(SearchWordOf("/search?q=" + std::string(300, 'a'), word, problem));

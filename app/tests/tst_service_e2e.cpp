@@ -1,0 +1,111 @@
+// The program against the real parlavox-service: nothing in between is played by the test.
+// The service is started here on a free port of 127.0.0.1 and ended at the close.
+
+#include "core/modSettings.h"
+#include "forms/Form1.h"
+#include "platform/browser/NetworkState.h"
+#include "platform/browser/WebBrowser.h"
+#include "shell/StatusBar.h"
+#include "shell/StatusPanel.h"
+#include "shell/TextBox.h"
+#include "support/DesktopScript.h"
+#include "translation/LanguagePairs.h"
+#include "translation/TranslationExchange.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+class ServiceEndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void homePageIsTheFormTheProgramFills();
+    void englishToFrench();
+
+private:
+    TranslationExchange& exchange() { return TranslationExchange::Of(*form_); }
+    QString status() const { return form_->StatusBar1->Panel(1)->Text(); }
+
+    std::unique_ptr<DesktopScript> script_;
+    std::unique_ptr<Form1> form_;
+    QProcess service_;
+    QString home_;
+};
+
+void ServiceEndToEndTest::initTestCase() {
+    const QString program = QCoreApplication::applicationDirPath() + "/parlavox-service";
+    QVERIFY2(QFileInfo(program).isExecutable(), "parlavox-service is built beside the tests");
+    service_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    service_.start(program, {"--listen", "127.0.0.1:0"});
+    QVERIFY(service_.waitForStarted());
+    // It names its address once it listens.
+    QTRY_VERIFY_WITH_TIMEOUT(service_.canReadLine(), 60000);
+    const QString line = QString::fromUtf8(service_.readLine()).trimmed();
+    QVERIFY2(line.startsWith("listening on http://127.0.0.1:"), qPrintable(line));
+    home_ = line.mid(line.indexOf("http://"));
+
+    script_ = std::make_unique<DesktopScript>();
+    modSettings::SetEndProgram([] {});
+    form_ = std::make_unique<Form1>();
+    form_->Form_Load();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->Form_Activate();
+    modSettings::Settings().AgentOn = QStringLiteral("0");
+    // Whether this machine has a route to the internet is not what is tested here.
+    platform::browser::SetOnlineOverride(true);
+    exchange().SetHomePage(home_);
+}
+
+void ServiceEndToEndTest::cleanupTestCase() {
+    form_.reset();
+    script_.reset();
+    platform::browser::SetOnlineOverride(std::nullopt);
+    service_.terminate();
+    QVERIFY(service_.waitForFinished(60000));
+    QCOMPARE(service_.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(service_.exitCode(), 0);
+}
+
+void ServiceEndToEndTest::homePageIsTheFormTheProgramFills() {
+    auto& browser = exchange().WB2();
+    QSignalSpy complete(&browser, &platform::browser::WebBrowser::DocumentComplete);
+    browser.Navigate(home_);
+    QTRY_VERIFY_WITH_TIMEOUT(!complete.isEmpty(), 30000);
+    const auto document = browser.Document();
+    QCOMPARE(document.all("frmTrText").item(0).tagName(), QStringLiteral("FORM"));
+    QCOMPARE(document.all("trtext").item(0).tagName(), QStringLiteral("TEXTAREA"));
+    const auto lp = document.all("lp").item(0);
+    QCOMPARE(lp.tagName(), QStringLiteral("SELECT"));
+    QStringList offered;
+    for (const auto& option : lp.getElementsByTagName("option"))
+        offered << option.value();
+    QStringList codes;
+    for (const auto& pair : LanguagePairs::All())
+        codes << pair.code;
+    QCOMPARE(offered, codes);
+    QCOMPARE(document.all("p").length(), 0);
+}
+
+void ServiceEndToEndTest::englishToFrench() {
+    form_->Combo1->setCurrentIndex(form_->Combo1->findText("English to French"));
+    form_->Combo1_Click();
+    QCOMPARE(exchange().PairCode, QStringLiteral("en_fr"));
+    form_->Text1->SetText("The house is big.\r\nThe cat sleeps in the garden.");
+    form_->Corvel1_Click(0);
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Translation Completed..."), 60000);
+    const QString french = form_->Text2->Text();
+    QVERIFY2(french.contains("La maison est grande."), qPrintable(french));
+    QVERIFY2(french.contains("\r\n"), qPrintable(french));
+    QVERIFY2(french.contains("chat") && french.contains("jardin"), qPrintable(french));
+    QVERIFY(form_->Text1->isEnabled() && form_->Combo1->isEnabled());
+}
+
+QTEST_MAIN(ServiceEndToEndTest)
+#include "tst_service_e2e.moc"

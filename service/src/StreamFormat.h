@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pvservice {
+
+// Plain UTF-8 text as Apertium's stream format: its reserved characters escaped, every
+// stretch of white space other than one space kept in a superblank, and a closing ".[]"
+// so the last sentence ends like the others (the way apertium-destxt prepares text).
+// NUL bytes, which end a block in null-flush mode, become spaces.
+std::string ToStream(std::string_view text);
+
+// A translated stream back to plain text: escapes undone, superblanks opened, and the
+// "." added by ToStream taken off again.
+std::string FromStream(std::string_view stream);
+
+} // namespace pvservice

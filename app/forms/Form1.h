@@ -118,6 +118,8 @@ public:
     // The open dialog's flags: hide read-only, prompt before overwrite, path and file must
     // exist.
     int CDFlags = 0;
+    // While true, each document WB1 completes puts its name into the word box Text3.
+    bool SyncWordFromPage = false;
 
     // The controls of the design.
     QMap<int, QGroupBox*> Frame3;

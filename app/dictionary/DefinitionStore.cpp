@@ -95,7 +95,7 @@ QStringList DocumentFiles() {
     QStringList files;
     QDir dir(folder);
     const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& info : entries) {
         if (info.fileName().endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive) &&
             IsPlainFile(info))

@@ -96,6 +96,8 @@ void frmCache::Form_Load() {
 void frmCache::GetCache() {
     ErrorTrap::Guard(QStringLiteral("frmCache"), QStringLiteral("GetCache"), [&] {
         lstWords->clear();
+        // A fresh list has no current entry until it is clicked again.
+        cmdClearSelected->setEnabled(false);
         QStringList words;
         for (const QString& path : DefinitionStore::DocumentFiles()) {
             const int lines = DefinitionStore::MarkerLines(path);

@@ -110,7 +110,11 @@ private slots:
     void listsEveryDefinitionDocument() {
         open();
         QCOMPARE(window_->windowTitle(), QString("Word History"));
-        QCOMPARE(listed(), (QStringList{"", "Walk", "a*", "ice cream", "run", "twice", "twice"}));
+        // In name order, as a folder listing reads.
+        QStringList words;
+        for (int i = 0; i < window_->lstWords->count(); ++i)
+            words << window_->lstWords->item(i)->text();
+        QCOMPARE(words, (QStringList{"", "a*", "ice cream", "run", "twice", "twice", "Walk"}));
         QVERIFY(!window_->cmdClearSelected->isEnabled());
         QVERIFY(window_->Check1->isChecked());
         // The top-left corner sits at the centre of the main window.
@@ -143,6 +147,7 @@ private slots:
         QVERIFY(!files().contains("Walk.htm"));
         QVERIFY(files().contains("run.htm"));
         QVERIFY(!listed().contains("Walk"));
+        QVERIFY(!window_->cmdClearSelected->isEnabled());
 
         // No keeps it; an entry whose file is already gone is reported.
         select({"run"}, "run");

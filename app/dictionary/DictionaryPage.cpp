@@ -12,6 +12,7 @@
 #include "platform/agent/AgentCharacter.h"
 #include "platform/browser/InetControl.h"
 #include "platform/browser/WebBrowser.h"
+#include "platform/richtext/RichTextBox.h"
 #include "shell/Twips.h"
 #include "speech/AgentHost.h"
 #include "speech/SpeechTags.h"
@@ -21,8 +22,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QTimer>
 #include <corvel/Corvel.h>
 
@@ -37,19 +36,15 @@ DictionaryPage::EditorSink& editorSink() {
     return sink;
 }
 
-// The editor box until the editor brings its own way in: the meaning appended at the end,
-// or the whole text replaced.
+// The editor box: the meaning appended at the end of its text, or the whole text replaced.
 void WriteToEditorBox(Form1& form, const QString& text, bool append) {
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    platform::richtext::RichTextBox& editor = *form.RichTextBox2;
     if (!append) {
-        form.RichTextBox2->setPlainText(plain);
+        editor.SetText(text);
         return;
     }
-    QTextCursor end(form.RichTextBox2->document());
-    end.movePosition(QTextCursor::End);
-    form.RichTextBox2->setTextCursor(end);
-    form.RichTextBox2->insertPlainText(plain);
+    editor.SetSelStart(editor.TextLength());
+    editor.SetSelText(text);
 }
 
 // Only spaces count as the word's outer blanks.
@@ -231,8 +226,8 @@ QString DictionaryPage::BodyText() const {
 void DictionaryPage::ReadMeaning() {
     QString text = BodyText();
     text.replace(QLatin1Char('|'), QLatin1Char(' '));
-    form_.RTBTemp->setPlainText(text);
-    const QString buffer = form_.RTBTemp->toPlainText();
+    form_.RTBTemp->SetText(text);
+    const QString buffer = form_.RTBTemp->Text();
     if (buffer.isEmpty()) {
         const QString notice = QStringLiteral("There is no text to read.");
         if (!modMain::IsXPPlus) {

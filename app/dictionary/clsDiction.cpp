@@ -32,6 +32,30 @@ constexpr char16_t Cp1252High[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+// Every occurrence of before replaced by after, in one pass over the text (replacing in
+// place moves the rest of a long page again for every batch of hits).
+QString ReplaceAll(const QString& text, const QString& before, const QString& after) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype at; (at = text.indexOf(before, from)) >= 0; from = at + before.size()) {
+        out += QStringView(text).mid(from, at - from);
+        out += after;
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+QByteArray RemoveAll(const QByteArray& text, const QByteArray& word) {
+    QByteArray out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype at; (at = text.indexOf(word, from)) >= 0; from = at + word.size())
+        out.append(text.constData() + from, at - from);
+    out.append(text.constData() + from, text.size() - from);
+    return out;
+}
+
 } // namespace
 
 clsDiction::clsDiction(platform::browser::InetControl& inet, QString dictionaryHost)
@@ -43,8 +67,7 @@ QString clsDiction::SearchAddress(const QString& host, const QString& word) {
 }
 
 QString clsDiction::ExtractBlocks(QString page, bool& found) {
-    page.replace(PageStart, DicStart);
-    page.replace(PageEnd, DicEnd);
+    page = ReplaceAll(ReplaceAll(page, PageStart, DicStart), PageEnd, DicEnd);
     found = false;
     QString blocks;
     qsizetype rest = 0; // the page text still to read starts here
@@ -176,9 +199,8 @@ QString clsDiction::OpenDefinition(const QString& sWord) {
         QFile in(stripped);
         if (!in.open(QIODevice::ReadOnly))
             Err::Raise(53, QStringLiteral("File not found"), QStringLiteral("clsDiction"));
-        QByteArray text = in.readAll();
+        const QByteArray text = RemoveAll(in.readAll(), "ADVERTISEMENT");
         in.close();
-        text.replace("ADVERTISEMENT", "");
         // Written beside the stored document and moved into place, so a failure on the way
         // leaves the earlier document whole.
         if (!DefinitionStore::ReplaceFile(document, text + "\r\n"))

@@ -12,6 +12,7 @@
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/Shell.h"
 #include "platform/desktop/SoundPlayer.h"
+#include "platform/richtext/RichTextBox.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
 #include "speech/AgentHost.h"
@@ -26,7 +27,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextEdit>
 #include <QTimer>
 #include <corvel/Corvel.h>
 
@@ -255,10 +255,10 @@ private slots:
         QTRY_COMPARE(wb1().LocationName(), QString("NoResults"));
         QVERIFY(!QFileInfo::exists(stored("zzyzx.htm")));
         // The editor buttons leave the editor alone on this page.
-        form_->RichTextBox2->setPlainText("mine");
+        form_->RichTextBox2->SetText("mine");
         form_->Corvel3_Click(7);
         form_->Corvel3_Click(8);
-        QCOMPARE(form_->RichTextBox2->toPlainText(), QString("mine"));
+        QCOMPARE(form_->RichTextBox2->Text(), QString("mine"));
     }
 
     void failedFetchKeepsThePage() {
@@ -350,12 +350,13 @@ private slots:
     void meaningGoesToTheEditor() {
         lookUp("run");
         QVERIFY(shows(stored("run.htm")));
-        const QString meaning = wb1().Document().body().innerText().replace("\r\n", "\n");
-        form_->RichTextBox2->setPlainText("notes: ");
+        const QString meaning = wb1().Document().body().innerText();
+        form_->RichTextBox2->SetText("notes:\r\n");
+        form_->RichTextBox2->SetSelStart(0);
         form_->Corvel3_Click(7);
-        QCOMPARE(form_->RichTextBox2->toPlainText(), "notes: " + meaning);
+        QCOMPARE(form_->RichTextBox2->Text(), "notes:\r\n" + meaning);
         form_->Corvel3_Click(8);
-        QCOMPARE(form_->RichTextBox2->toPlainText(), meaning);
+        QCOMPARE(form_->RichTextBox2->Text(), meaning);
     }
 
     void readingNeedsText() {

@@ -31,11 +31,6 @@ namespace {
 
 constexpr long AgentBusyError = 0x80042003L;
 
-DictionaryPage::EditorSink& editorSink() {
-    static DictionaryPage::EditorSink sink;
-    return sink;
-}
-
 // The editor box: the meaning appended at the end of its text, or the whole text replaced.
 void WriteToEditorBox(Form1& form, const QString& text, bool append) {
     platform::richtext::RichTextBox& editor = *form.RichTextBox2;
@@ -68,10 +63,6 @@ DictionaryPage& DictionaryPage::Of(Form1& form) {
     if (auto* existing = form.findChild<DictionaryPage*>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
     return *new DictionaryPage(form);
-}
-
-void DictionaryPage::SetEditorSink(EditorSink sink) {
-    editorSink() = std::move(sink);
 }
 
 DictionaryPage::DictionaryPage(Form1& form)
@@ -247,11 +238,7 @@ void DictionaryPage::ReadMeaning() {
 void DictionaryPage::SendToEditor(bool append) {
     if (wb1_->LocationName() == QStringLiteral("NoResults"))
         return;
-    const QString text = BodyText();
-    if (editorSink())
-        editorSink()(form_, text, append);
-    else
-        WriteToEditorBox(form_, text, append);
+    WriteToEditorBox(form_, BodyText(), append);
 }
 
 void DictionaryPage::WB1_BeforeNavigate2() {

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 class Form1;
 namespace platform::browser {
@@ -36,11 +35,6 @@ public:
 
     platform::browser::WebBrowser& WB1() const { return *wb1_; }
     platform::browser::InetControl& Inet1() const { return *inet1_; }
-
-    // Where "A&dd to Editor" and "Copy to &Editor" put the meaning: the editor box
-    // RichTextBox2 unless another way is installed.
-    using EditorSink = std::function<void(Form1&, const QString& text, bool append)>;
-    static void SetEditorSink(EditorSink sink);
 
 private:
     explicit DictionaryPage(Form1& form);

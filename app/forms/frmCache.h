@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class Form1;
+class QCheckBox;
+class QListWidget;
+class QPushButton;
+
+// "Word History": the words whose definition documents are stored, shown in the
+// Dictionary page on request, deleted one by one or all together. The definitions folder
+// is the history; the window keeps nothing of its own.
+class frmCache : public QDialog {
+    Q_OBJECT
+
+public:
+    // Shows the main window's history window, modeless and owned by it; creates and loads
+    // it when there is none.
+    static frmCache* ShowFor(Form1& form);
+
+    explicit frmCache(Form1& form);
+
+    void Form_Load();
+    // Rebuilds the list from the folder.
+    void GetCache();
+    // Deletes every definition document of the folder.
+    void ClearCache();
+    // Deletes one word's document.
+    void ClearWord(const QString& Word);
+
+    void lstWords_Click();
+    void lstWords_DblClick();
+    void cmdViewWord_Click();
+    void cmdClearSelected_Click();
+    void cmdClearCache_Click();
+    void cmdClose_Click();
+
+    QListWidget* lstWords = nullptr;
+    QPushButton* cmdViewWord = nullptr;
+    QPushButton* cmdClearSelected = nullptr;
+    QPushButton* cmdClearCache = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QCheckBox* Check1 = nullptr;
+
+private:
+    QStringList SelectedWords() const;
+
+    Form1& form_;
+};

@@ -6,6 +6,7 @@
 #include "platform/NumberedError.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <libxml/parser.h>
 #include <mutex>
 
@@ -41,9 +42,46 @@ QByteArray withoutNul(const QByteArray& bytes, QByteArray& charset) {
     return out;
 }
 
+// "<!" followed by anything but a comment, a doctype or a CDATA section opens a bogus
+// comment that runs to the next ">", so a marker such as <!ISDEFINITION=TRUE> stays hidden.
+// The HTML parser we use would show it as text; such markup becomes a real comment first.
+// One pass; real comments are skipped whole so that nothing inside them is rewritten.
+QByteArray withBogusCommentsClosed(const QByteArray& bytes) {
+    if (!bytes.contains("<!"))
+        return bytes;
+    const auto startsWith = [&](qsizetype at, QByteArrayView word) {
+        return bytes.size() - at >= word.size() &&
+               QByteArrayView(bytes).sliced(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+    };
+    QByteArray out;
+    out.reserve(bytes.size() + 64);
+    qsizetype from = 0;
+    qsizetype at = bytes.indexOf("<!");
+    while (at >= 0) {
+        const qsizetype inner = at + 2;
+        qsizetype next = inner;
+        if (startsWith(inner, "--")) {
+            const qsizetype end = bytes.indexOf("-->", inner + 2);
+            next = end < 0 ? bytes.size() : end + 3;
+        } else if (!startsWith(inner, "doctype") && !startsWith(inner, "[cdata[")) {
+            qsizetype end = bytes.indexOf('>', inner);
+            if (end < 0)
+                end = bytes.size();
+            out.append(QByteArrayView(bytes).sliced(from, at - from));
+            out.append("<!--");
+            out.append(QByteArrayView(bytes).sliced(inner, end - inner));
+            out.append("-->");
+            from = next = std::min(end + 1, bytes.size());
+        }
+        at = next < bytes.size() ? bytes.indexOf("<!", next) : -1;
+    }
+    out.append(QByteArrayView(bytes).sliced(from));
+    return out;
+}
+
 htmlDocPtr parseBytes(const QByteArray& input, const QByteArray& sniffed) {
     QByteArray charset = sniffed;
-    const QByteArray bytes = withoutNul(input, charset);
+    const QByteArray bytes = withBogusCommentsClosed(withoutNul(input, charset));
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
     htmlDocPtr doc = nullptr;

@@ -120,6 +120,25 @@ TEST(HtmlDocument, CharsetComesFromTransportThenPageThenContent) {
     }
 }
 
+TEST(HtmlDocument, BogusCommentsStayHidden) {
+    struct Case {
+        const char* page;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"<p>meaning</p><!ISDEFINITION=TRUE>", "meaning"},
+        {"<p>a<!x>b</p>", "ab"},
+        {"<p>a<!-- c <!y> d -->b</p>", "ab"},
+        {"<!DOCTYPE html><p>a</p>", "a"},
+        {"<p>a</p><!unclosed", "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const HtmlDocument doc = HtmlDocument::parse(QByteArray(c.page), QUrl(QStringLiteral("about:blank")), "utf-8");
+        EXPECT_EQ(doc.body().innerText().trimmed().toStdString(), c.text);
+    }
+}
+
 TEST(HtmlDocument, ANulCharacterDoesNotEndThePage) {
     const auto utf16 = [](const QString& text, bool bom) {
         QByteArray out = bom ? QByteArray("\xFF\xFE", 2) : QByteArray();

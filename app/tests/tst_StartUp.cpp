@@ -109,7 +109,7 @@ void StartUpTest::startsWithTheTrayWindowThenTheSplashThenTheMainWindow() {
     splash->Timer1->start();
     QTRY_VERIFY_WITH_TIMEOUT(form->isVisible(), 15000);
     QVERIFY2(watch.shownAfter >= 3000, qPrintable(QString::number(watch.shownAfter)));
-    QVERIFY(!splash->Timer1->isActive());
+    QVERIFY(splash.isNull() || !splash->Timer1->isActive());
     QTRY_VERIFY(splash.isNull());
     for (const auto& shown : MessageBox::shown())
         qWarning() << shown.title << shown.prompt;

@@ -1,6 +1,7 @@
 #include "core/ErrorTrap.h"
 #include "core/ParlavoxApplication.h"
 #include "core/modMain.h"
+#include "speech/AgentHost.h"
 
 #include <csignal>
 
@@ -17,5 +18,8 @@ int main(int argc, char* argv[]) {
     // A start that fails has been reported; without its windows the program cannot go on.
     if (!ErrorTrap::Guard(QStringLiteral("modMain"), QStringLiteral("Main"), [] { modMain::Main(); }))
         return 1;
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // The speaking character's windows go before the application object they need.
+    AgentHost::DestroyAgent1();
+    return code;
 }

@@ -5,10 +5,12 @@ if(PARLAVOX_WERROR)
     add_compile_options(-Werror)
 endif()
 
+# float-cast-overflow is not part of GCC's "undefined": a float out of an integer's range
+# (a volume of 1e300 from a file) is undefined behaviour too.
 if(PARLAVOX_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined,float-cast-overflow)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 if(PARLAVOX_FUZZ)

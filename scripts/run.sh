@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# Builds Parlavox and starts it.
+# Builds Parlavox and starts it. Only what the program needs is built: the program, its
+# libraries, the speaking characters, the data tree and the service (no tests, no benchmarks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARLAVOX_BENCH=OFF >/dev/null
+cmake --build build -j "$(nproc)" --target parlavox agent-characters parlavox_data parlavox-service
 # The speaking characters go to the per-user character folder, as an installed copy has them.
 bash platform/agent/install-characters.sh build
 # parlavox-service answers the program's translations, look-ups and update checks
 # (data/services.ini points at it). Start it unless something already answers there, and
 # stop the one started here when the program ends.
 service=http://127.0.0.1:8731
-if [ -x build/bin/parlavox ] && ! curl -fs -o /dev/null --max-time 2 "$service/parlavox"; then
-    cmake --build build -j "$(nproc)" --target parlavox-service
+if ! curl -fs -o /dev/null --max-time 2 "$service/parlavox"; then
     build/bin/parlavox-service --listen 127.0.0.1:8731 2>build/parlavox-service.log &
     service_pid=$!
     trap 'kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null || true' EXIT
@@ -22,8 +22,4 @@ if [ -x build/bin/parlavox ] && ! curl -fs -o /dev/null --max-time 2 "$service/p
         sleep 0.2
     done
 fi
-if [ -x build/bin/parlavox ]; then
-    build/bin/parlavox "$@"
-    exit
-fi
-echo "Built the libraries and tools under build/. The program itself comes with a later step."
+build/bin/parlavox "$@"

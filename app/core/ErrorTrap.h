@@ -2,7 +2,9 @@
 
 #include "core/Err.h"
 
+class QObject;
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -22,6 +24,11 @@ template <typename Step> bool Skip(Step&& step) {
 }
 
 void Report(const QString& module, const QString& procedure);
+
+// The last trap, around the delivery of every event: a failure no handler caught (out of
+// memory is error 7, "Out of memory") is reported naming the receiver's window and the
+// receiver, and the program goes on with the next event instead of ending.
+bool Deliver(QObject* receiver, const std::function<bool()>& deliver);
 
 // "Report and leave": runs the body; a failure whose number is in `passOver` ends the
 // body silently, any other shows the unexpected-error report naming module and

@@ -29,6 +29,13 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 constexpr long kOverflow = 6, kTypeMismatch = 13, kFileNotFound = 53, kPastEnd = 62;
 constexpr long kCannotCreate = 429, kModuleMissing = -2147024770;
+constexpr long kPathFileAccess = 75;
+
+// Set when a repair could not write the file and the defaults live only in memory.
+bool& repairedInMemory() {
+    static bool inMemory = false;
+    return inMemory;
+}
 
 std::function<void()>& endHook() {
     static std::function<void()> hook;
@@ -45,11 +52,16 @@ void WriteRecord(const SettingsRecord& record) {
     // never write the file and every restart would repair again.
     QDir().mkpath(QFileInfo(modMain::SettingsPath).absolutePath());
     QSaveFile file(modMain::SettingsPath);
+    const auto fail = [&] {
+        Err::Raise(kPathFileAccess,
+                   QStringLiteral("Path/File access error: %1").arg(file.errorString()),
+                   QStringLiteral("modSettings"));
+    };
     if (!file.open(QIODevice::WriteOnly))
-        Err::Raise(75, QStringLiteral("Path/File access error"), QStringLiteral("modSettings"));
+        fail();
     file.write(FormatSettings(record));
     if (!file.commit())
-        Err::Raise(75, QStringLiteral("Path/File access error"), QStringLiteral("modSettings"));
+        fail();
 }
 
 QString* Field(SettingsRecord& r, int i) {
@@ -149,11 +161,21 @@ SettingsRecord ParseSettings(const QByteArray& content) {
 }
 
 SettingsRecord ReadSettingsFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (!info.exists())
         Err::Raise(kFileNotFound, QStringLiteral("File not found"), QStringLiteral("modSettings"));
+    // Only a regular file is read: opening a FIFO or a device would wait forever.
+    if (!info.isFile())
+        Err::Raise(kPathFileAccess,
+                   QStringLiteral("The settings file '%1' is not a regular file")
+                       .arg(QDir::toNativeSeparators(path)),
+                   QStringLiteral("modSettings"));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        Err::Raise(75, QStringLiteral("Path/File access error"), QStringLiteral("modSettings"));
+        Err::Raise(kPathFileAccess,
+                   QStringLiteral("The settings file '%1' cannot be read: %2")
+                       .arg(QDir::toNativeSeparators(path), file.errorString()),
+                   QStringLiteral("modSettings"));
     return ParseSettings(file.readAll());
 }
 
@@ -166,6 +188,7 @@ void WriteDefaultSettings() {
 }
 
 void LoadSettings(Form1& form) {
+    repairedInMemory() = false;
     try {
         Settings() = ReadSettingsFile(modMain::SettingsPath);
         LoadAgent(Settings().Character);
@@ -178,6 +201,12 @@ void LoadSettings(Form1& form) {
         case kFileNotFound:
         case kPastEnd:
             RepairSettings();
+            // The file could not be written: a restart would only repair again, so the
+            // program goes on with the defaults in memory.
+            if (repairedInMemory()) {
+                ErrorTrap::Skip([] { LoadAgent(Settings().Character); });
+                ErrorTrap::Skip([&] { VoiceList::FillVoiceList(form); });
+            }
             break;
         case kCannotCreate:
         case kModuleMissing:
@@ -201,7 +230,19 @@ void RepairSettings() {
             CRLF + CRLF + QStringLiteral("Error ID: ") + QString::number(Err::Number()) + CRLF +
             QStringLiteral("Description: ") + Err::Description(),
         16, QStringLiteral("Parlavox: Settings File Error"));
-    ErrorTrap::Skip([] { WriteDefaultSettings(); });
+    if (!ErrorTrap::Skip([] { WriteDefaultSettings(); })) {
+        platform::desktop::MessageBox::Show(
+            owner(),
+            QStringLiteral("Parlavox could not write the settings file") + CRLF +
+                QDir::toNativeSeparators(modMain::SettingsPath) + CRLF + CRLF +
+                Err::Description() + CRLF + CRLF +
+                QStringLiteral("Parlavox goes on with the default settings; changes to them "
+                               "cannot be kept until the folder can be written."),
+            48, QStringLiteral("Parlavox: Settings File Error"));
+        Settings() = DefaultSettings();
+        repairedInMemory() = true;
+        return;
+    }
     modMain::StartProgram(QStringLiteral("run.exe"));
     EndProgram();
 }

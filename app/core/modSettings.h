@@ -33,7 +33,8 @@ void WriteDefaultSettings();
 
 // Reads the file, loads the character and fills the voice list, with the repair paths.
 void LoadSettings(Form1& form);
-// The damaged-file path: message, default file, restart, end.
+// The damaged-file path: message, default file, restart, end. When the default file cannot
+// be written it says so once and puts the defaults in memory instead of restarting.
 void RepairSettings();
 
 // Loads the character by name ("Turn Off" for the invisible one), with its repair paths.

@@ -117,6 +117,9 @@ void Form1::BuildDesign() {
     Timer3->setInterval(60);
     Timer4->setInterval(60);
     Timer5->setInterval(4000);
+    // Their lengths are fixed by the design; a coarse timer may fire up to 5% early.
+    for (QTimer* timer : {Timer3, Timer4, Timer5})
+        timer->setTimerType(Qt::PreciseTimer);
 }
 
 void Form1::BuildNavigationPane(QWidget* central) {

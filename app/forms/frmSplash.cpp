@@ -27,6 +27,8 @@ frmSplash::frmSplash()
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(false);
     Timer1->setInterval(SplashMilliseconds);
+    // A coarse timer may fire up to 5% early, showing the main window before 3000 ms.
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
 }
 

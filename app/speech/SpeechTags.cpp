@@ -2,6 +2,7 @@
 
 #include "core/Err.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -22,7 +23,11 @@ QString MakePitchTag(const QString& pitch) {
 QString MakeVolumeTag(double percent) {
     // nearbyint rounds in the current mode, which is to the nearest, halves to even.
     std::fesetround(FE_TONEAREST);
-    const double level = std::nearbyint(percent * 655.35);
+    // The markup's level runs from 0 to 65535; a value from an edited file (1e300, inf)
+    // is held to that range before it becomes an integer. NaN is not a number at all.
+    if (std::isnan(percent))
+        Err::Raise(13, QStringLiteral("Type mismatch"), QStringLiteral("Form1"));
+    const double level = std::clamp(std::nearbyint(percent * 655.35), 0.0, 65535.0);
     return QStringLiteral("\\Vol=") + QString::number(qint64(level)) + u'\\';
 }
 

@@ -29,6 +29,7 @@ private slots:
     void unexpectedErrorReport();
     void reportAndLeaveTrapsPassOverListedNumbers();
     void skipTrapGoesOnWithTheNextStep();
+    void outOfMemoryInAnEventIsErrorSevenAndTheProgramGoesOn();
     void missingLibraryReport();
     void fileListReport();
     void soundsPlayFromTheDataTreeAndMissingOnesAreSilent();
@@ -143,6 +144,37 @@ void MessagesTest::skipTrapGoesOnWithTheNextStep() {
     QCOMPARE(steps, QStringList{"second"});
     QCOMPARE(Err::Description(), QString("first"));
     QVERIFY(MessageBox::shown().isEmpty());
+}
+
+void MessagesTest::outOfMemoryInAnEventIsErrorSevenAndTheProgramGoesOn() {
+    // A handler that runs out of memory outside any trap of its own.
+    struct Greedy : QWidget {
+        int handled = 0;
+        bool event(QEvent* e) override {
+            if (e->type() == QEvent::User && handled++ == 0)
+                throw std::bad_alloc();
+            return QWidget::event(e);
+        }
+    };
+    QWidget window;
+    window.setObjectName("Form1");
+    auto* greedy = new Greedy;
+    greedy->setParent(&window);
+    greedy->setObjectName("Text1");
+    const auto deliver = [&] {
+        QEvent event(QEvent::User);
+        return ErrorTrap::Deliver(greedy, [&] { return qApp->notify(greedy, &event); });
+    };
+    QVERIFY(!deliver());
+    const auto shown = MessageBox::shown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].prompt.contains("Error ID: 7\r\nDescription: Out of memory\r\n"
+                                      "Module: Form1\r\nFunction: Text1\r\n"),
+             qPrintable(shown[0].prompt));
+    // The next event is delivered as usual.
+    deliver();
+    QCOMPARE(greedy->handled, 2);
+    QCOMPARE(MessageBox::shown().size(), 1);
 }
 
 void MessagesTest::missingLibraryReport() {

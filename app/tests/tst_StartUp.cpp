@@ -5,11 +5,13 @@
 #include "platform/desktop/MessageBox.h"
 #include "shell/Twips.h"
 #include "support/DesktopScript.h"
+#include "support/TestHome.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +23,29 @@
 #include <corvel/Corvel.h>
 
 using platform::desktop::MessageBox;
+
+namespace {
+
+// Notes the moment a window is first shown.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QWidget* window, const QElapsedTimer& clock) : clock_(clock) {
+        window->installEventFilter(this);
+    }
+    qint64 shownAfter = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && shownAfter < 0)
+            shownAfter = clock_.elapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer& clock_;
+};
+
+} // namespace
 
 class StartUpTest : public QObject {
     Q_OBJECT
@@ -39,6 +64,10 @@ private:
 };
 
 void StartUpTest::startsWithTheTrayWindowThenTheSplashThenTheMainWindow() {
+    // A new user who ran the run command: the shipped characters are installed in this
+    // test's own home, and nothing else is there.
+    QVERIFY(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + "/speaking-agent/chars/rodovo.acs"));
+    QVERIFY(qEnvironmentVariable("XDG_DATA_HOME").startsWith(TestHome::Path()));
     const QString folder = script_->configHome() + "/Quillmere/Parlavox";
     QVERIFY(!QDir(folder).exists());
     modMain::Main();
@@ -70,10 +99,17 @@ void StartUpTest::startsWithTheTrayWindowThenTheSplashThenTheMainWindow() {
     QVERIFY(!form->isVisible());
     QVERIFY(splash->Timer1->isActive());
     QCOMPARE(splash->Timer1->interval(), 3000);
+    QCOMPARE(splash->Timer1->timerType(), Qt::PreciseTimer);
 
-    splash->Timer1_Timer();
-    QVERIFY(form->isVisible());
-    QVERIFY(!splash->Timer1->isActive());
+    // The main window shows when the splash time has run out, never before: timed from
+    // a restart of the timer, with the clock started first so it cannot run short.
+    QElapsedTimer clock;
+    ShowWatch watch(form, clock);
+    clock.start();
+    splash->Timer1->start();
+    QTRY_VERIFY_WITH_TIMEOUT(form->isVisible(), 15000);
+    QVERIFY2(watch.shownAfter >= 3000, qPrintable(QString::number(watch.shownAfter)));
+    QVERIFY(splash.isNull() || !splash->Timer1->isActive());
     QTRY_VERIFY(splash.isNull());
     for (const auto& shown : MessageBox::shown())
         qWarning() << shown.title << shown.prompt;
@@ -176,6 +212,9 @@ void StartUpTest::loadSequenceSetsUpTheWindow() {
     QVERIFY(form.Combo3[0]->count() > 0);
     QCOMPARE(form.CDFlags, 0x4 | 0x2 | 0x800 | 0x1000);
     QVERIFY(form.Timer5->isActive());
+    // Timers whose length the design fixes never fire early.
+    for (QTimer* timer : {form.Timer3, form.Timer4, form.Timer5})
+        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
 
     QVERIFY(!form.LightRed.isNull() && !form.LightGreen.isNull() && !form.LightGrey.isNull());
     QVERIFY(!form.MnuFile[0]->icon().isNull());

@@ -20,6 +20,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <corvel/Corvel.h>
 
 using modSettings::SettingsRecord;
@@ -165,11 +166,74 @@ private slots:
         QTest::newRow("50") << 50.0 << "\\Vol=32768\\";
         QTest::newRow("70") << 70.0 << "\\Vol=45874\\";
         QTest::newRow("100") << 100.0 << "\\Vol=65535\\";
+        // Values from an edited file are held to the markup's range before conversion.
+        QTest::newRow("1e300") << 1e300 << "\\Vol=65535\\";
+        QTest::newRow("inf") << qInf() << "\\Vol=65535\\";
+        QTest::newRow("-inf") << -qInf() << "\\Vol=0\\";
+        QTest::newRow("-1e300") << -1e300 << "\\Vol=0\\";
     }
     void volumeTag() {
         QFETCH(double, percent);
         QFETCH(QString, tag);
         QCOMPARE(SpeechTags::MakeVolumeTag(percent), tag);
+    }
+
+    void outOfRangeNumbersInTheFileAreHeldToRange_data() {
+        QTest::addColumn<QByteArray>("numbers");
+        QTest::addColumn<QString>("volumeTag");
+        QTest::newRow("huge") << QByteArray("\"1e300\",\"1e300\",\"1e300\"") << "\\Vol=65535\\";
+        QTest::newRow("infinite") << QByteArray("\"inf\",\"-inf\",\"inf\"") << "\\Vol=65535\\";
+        // NaN is no number: the volume tag keeps its earlier value.
+        QTest::newRow("nan") << QByteArray("\"nan\",\"nan\",\"nan\"") << "earlier";
+    }
+    void outOfRangeNumbersInTheFileAreHeldToRange() {
+        QFETCH(QByteArray, numbers);
+        QFETCH(QString, volumeTag);
+        WriteAll(modMain::SettingsPath,
+                 "\"rodovo\",\"1\",\"1\"," + numbers + ",\"v\",\"{}\",\"[]\"\r\n");
+        SpeechTags::VolumeTag = "earlier";
+        Form1 form;
+        form.Form_Load();
+        QVERIFY(MessageBox::shown().isEmpty());
+        QCOMPARE(SpeechTags::VolumeTag, volumeTag);
+    }
+
+    void aSettingsFileThatIsNoRegularFileIsAClearError() {
+        QFile::remove(modMain::SettingsPath);
+        QCOMPARE(::mkfifo(QFile::encodeName(modMain::SettingsPath).constData(), 0600), 0);
+        Form1 form;
+        form.Form_Load(); // a FIFO is never opened, so this returns
+        const auto shown = MessageBox::shown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().prompt.contains("Error ID: 75\r\nDescription: The settings file '" +
+                                               modMain::SettingsPath + "' is not a regular file"),
+                 qPrintable(shown.first().prompt));
+        QCOMPARE(ended_, 0);
+        // The repair put a proper file in its place.
+        QCOMPARE(ReadAll(modMain::SettingsPath), DefaultLine);
+    }
+
+    void aRepairThatCannotWriteSaysSoOnceAndGoesOnWithTheDefaults() {
+        // A configuration folder that cannot be made or written (even by root: its
+        // parent is a file).
+        const QString blocked = script_->configHome() + "/blocked";
+        WriteAll(blocked, "a file, not a folder");
+        modMain::SettingsPath = blocked + "/Parlavox/settings.ini";
+        Form1 form;
+        form.Form_Load();
+        const auto shown = MessageBox::shown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0).title, QString("Parlavox: Settings File Error"));
+        QCOMPARE(shown.at(1).title, QString("Parlavox: Settings File Error"));
+        QVERIFY2(shown.at(1).prompt.startsWith("Parlavox could not write the settings file\r\n" +
+                                               modMain::SettingsPath),
+                 qPrintable(shown.at(1).prompt));
+        QCOMPARE(ended_, 0);
+        QVERIFY(!Restarted());
+        QCOMPARE(modSettings::Settings(), modSettings::DefaultSettings());
+        // It goes on: the character is loaded and the voices are listed.
+        QCOMPARE(AgentHost::CurrentCharacter().Position(), QPoint(30, 400));
+        QVERIFY(form.txtTTS->count() > 0);
     }
 
     void repairsAMissingOrShortFile_data() {

@@ -1,11 +1,15 @@
 #include "BagTextCodec.h"
 
+#include <QHash>
+
 #include <limits>
 
 namespace corvel::bagtext {
 
 Parsed Parse(const QString& text) {
     Parsed out;
+    // Keys compare without regard to case; the index keeps a bag of many keys linear.
+    QHash<QString, qsizetype> indexOfKey;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
@@ -23,16 +27,13 @@ Parsed Parse(const QString& text) {
             continue;
         }
         const QString value = line.mid(eq + 1);
-        bool replaced = false;
-        for (Entry& e : out.entries) {
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-                e.value = value;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) {
+        const QString folded = key.toCaseFolded();
+        const auto it = indexOfKey.constFind(folded);
+        if (it == indexOfKey.constEnd()) {
+            indexOfKey.insert(folded, out.entries.size());
             out.entries.append({key, value});
+        } else {
+            out.entries[*it].value = value;
         }
     }
     return out;

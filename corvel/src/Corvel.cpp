@@ -91,6 +91,8 @@ Corvel::Corvel(QWidget* parent, CorvelHost* host)
     setAttribute(Qt::WA_OpaquePaintEvent);
     OverTimer = new QTimer(this);
     OverTimer->setInterval(60);
+    // A coarse timer may fire up to 5% early; the hover check keeps its fixed pace.
+    OverTimer->setTimerType(Qt::PreciseTimer);
     connect(OverTimer, &QTimer::timeout, this, &Corvel::OnOverTimer);
     m_Shown = true;
     InitProperties();

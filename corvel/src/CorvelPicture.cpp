@@ -12,6 +12,14 @@ CorvelPicture::CorvelPicture(const QImage& image, const QString& sourcePath, boo
     : m_image(image), m_path(sourcePath), m_icon(icon) {}
 
 CorvelPicture CorvelPicture::FromFile(const QString& path, QString* error) {
+    // Only a regular file: a FIFO would wait forever, a device might never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        if (error) {
+            *error = QStringLiteral("cannot read the picture \"%1\": not a regular file").arg(path);
+        }
+        return {};
+    }
     QImageReader reader(path);
     // The first image of an icon file, at its own size, as a picture object loads it.
     QImage image = reader.read();

@@ -10,6 +10,8 @@
 #include <QFont>
 #include <QSaveFile>
 
+#include <new>
+
 namespace corvel {
 
 namespace {
@@ -47,10 +49,20 @@ TextPropertyBag::TextPropertyBag(const QString& text, const QString& baseDir) : 
 void TextPropertyBag::SetText(const QString& text) {
     bagtext::Parsed parsed = bagtext::Parse(text);
     m_entries.clear();
+    m_entries.reserve(parsed.entries.size());
     for (const bagtext::Entry& e : parsed.entries) {
         m_entries.append({e.key, e.value});
     }
     m_problems = parsed.problems;
+    Reindex();
+}
+
+void TextPropertyBag::Reindex() {
+    m_index.clear();
+    m_index.reserve(m_entries.size());
+    for (int i = 0; i < m_entries.size(); ++i) {
+        m_index.insert(m_entries[i].first.toCaseFolded(), i);
+    }
 }
 
 QString TextPropertyBag::ToText() const {
@@ -62,15 +74,31 @@ QString TextPropertyBag::ToText() const {
 }
 
 bool TextPropertyBag::LoadFile(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto fail = [&](const QString& why) {
         if (error) {
-            *error = QStringLiteral("cannot open \"%1\": %2").arg(path, file.errorString());
+            *error = QStringLiteral("cannot read \"%1\": %2").arg(path, why);
         }
         return false;
+    };
+    // Only a regular file: a FIFO would wait forever, a device such as /dev/zero never ends.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        return fail(QStringLiteral("not a regular file"));
     }
-    m_baseDir = QFileInfo(path).absolutePath();
-    SetText(QString::fromUtf8(file.readAll()));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fail(file.errorString());
+    }
+    try {
+        const QString text = QString::fromUtf8(file.readAll());
+        if (file.error() != QFileDevice::NoError) {
+            return fail(file.errorString());
+        }
+        m_baseDir = info.absolutePath();
+        SetText(text);
+    } catch (const std::bad_alloc&) {
+        return fail(QStringLiteral("out of memory"));
+    }
     return true;
 }
 
@@ -94,12 +122,7 @@ QStringList TextPropertyBag::Keys() const {
 }
 
 int TextPropertyBag::IndexOf(const QString& key) const {
-    for (int i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].first.compare(key, Qt::CaseInsensitive) == 0) {
-            return i;
-        }
-    }
-    return -1;
+    return m_index.value(key.toCaseFolded(), -1);
 }
 
 bool TextPropertyBag::Contains(const QString& key) const {
@@ -198,6 +221,7 @@ void TextPropertyBag::WriteProperty(const QString& key, const QVariant& value) {
             const int i = IndexOf(key);
             if (i >= 0) {
                 m_entries.removeAt(i);
+                Reindex();
             }
             return;
         }
@@ -246,6 +270,7 @@ void TextPropertyBag::WriteProperty(const QString& key, const QVariant& value) {
     if (i >= 0) {
         m_entries[i].second = text;
     } else {
+        m_index.insert(key.toCaseFolded(), int(m_entries.size()));
         m_entries.append({key, text});
     }
 }

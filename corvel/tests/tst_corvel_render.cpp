@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -12,8 +13,12 @@ struct Run {
     QString errors;
 };
 
-Run Render(const QStringList& arguments) {
+Run Render(const QStringList& arguments, const QStringList& environment = {}) {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& setting : environment)
+        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(CORVEL_RENDER), arguments);
     process.waitForFinished(30000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -39,6 +44,8 @@ private slots:
     void shapeAndSavedBag();
     void badInput_data();
     void badInput();
+    void specialFilesAreRefusedNotWaitedFor();
+    void outOfMemoryIsReportedAndTheButtonStillDrawn();
 };
 
 void tst_corvel_render::statesAsAPersonProducesThem_data() {
@@ -98,6 +105,9 @@ void tst_corvel_render::badInput_data() {
     QTest::newRow("missing bag") << QStringList{"--bag", "/nonexistent/b", "--size",
                                                 "9x9",   "--out",          "o.png"}
                                  << 1 << "cannot read";
+    QTest::newRow("device as bag") << QStringList{"--bag", "/dev/zero", "--size", "9x9",
+                                                  "--out", "o.png"}
+                                   << 1 << "cannot read \"/dev/zero\": not a regular file";
 }
 
 void tst_corvel_render::badInput() {
@@ -107,6 +117,44 @@ void tst_corvel_render::badInput() {
     const Run run = Render(arguments);
     QCOMPARE(run.code, code);
     QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+}
+
+void tst_corvel_render::specialFilesAreRefusedNotWaitedFor() {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString out = dir.filePath("o.png");
+    // As the bag: nothing to restore from.
+    Run run = Render({"--bag", fifo, "--size", "9x9", "--out", out});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.errors.contains("cannot read \"" + fifo + "\": not a regular file"),
+             qPrintable(run.errors));
+    // As a picture the bag names: the button is drawn without it.
+    const QString bag = WriteBag(dir, "BTYPE=9\nTX=Go\nPICN=pipe\n");
+    run = Render({"--bag", bag, "--size", "40x20", "--out", out});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.errors.contains("not a regular file"), qPrintable(run.errors));
+    QCOMPARE(QImage(out).size(), QSize(40, 20));
+}
+
+void tst_corvel_render::outOfMemoryIsReportedAndTheButtonStillDrawn() {
+    QTemporaryDir dir;
+    // A bag far larger than memory, without taking any room on disk.
+    const QString bag = dir.filePath("huge.bag");
+    {
+        QFile file(bag);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!file.resize(qint64(1) << 42))
+            QSKIP("the file system holds no file that large");
+    }
+    const QString out = dir.filePath("o.png");
+    // The address sanitizer's allocator otherwise ends the process instead of failing.
+    const Run run = Render({"--bag", bag, "--size", "40x20", "--out", out},
+                           {"ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0"});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.errors.contains("cannot read \"" + bag + "\": out of memory"),
+             qPrintable(run.errors));
+    QCOMPARE(QImage(out).size(), QSize(40, 20));
 }
 
 QTEST_MAIN(tst_corvel_render)

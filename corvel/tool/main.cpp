@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QSaveFile>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -40,7 +41,7 @@ void SendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, Qt::M
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Render(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -124,4 +125,13 @@ int main(int argc, char** argv) {
         }
     }
     return clean ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Render(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("corvel-render: out of memory\n", stderr);
+        return 1;
+    }
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,7 +34,11 @@ constexpr const char* kTitle = "Parlavox";
 // Closes the input on every way out.
 class InputFile {
 public:
-    explicit InputFile(const std::string& name) : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    // Non-blocking, so that opening a FIFO does not wait for a writer; only a regular file
+    // is read after that.
+    explicit InputFile(const std::string& name)
+        : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)),
+          error_(fd_ < 0 ? errno : 0) {}
     ~InputFile() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -42,10 +47,39 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
     int fd() const { return fd_; }
+    int error() const { return error_; }
 
 private:
     int fd_;
+    int error_;
 };
+
+// Why the input cannot be converted; empty when it can.
+std::string InputProblem(const InputFile& input, const std::string& name, struct stat& info) {
+    if (input.fd() < 0) {
+        if (input.error() == ENOENT) {
+            return "File '" + name + "' does not exist.";
+        }
+        return "File '" + name + "' cannot be read: " + std::strerror(input.error()) + ".";
+    }
+    if (::fstat(input.fd(), &info) != 0) {
+        return "File '" + name + "' cannot be read: " + std::strerror(errno) + ".";
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return "File '" + name + "' is not a regular file.";
+    }
+    if (info.st_size == 0) {
+        return "File '" + name + "' does not exist.";
+    }
+    return {};
+}
+
+// True when the output names the input itself, by whatever path.
+bool IsSameFile(const struct stat& input, const std::string& output) {
+    struct stat info {};
+    return ::stat(output.c_str(), &info) == 0 && info.st_dev == input.st_dev &&
+           info.st_ino == input.st_ino;
+}
 
 // Reads the whole file once to decide how its bytes are taken: as UTF-8 when it is
 // valid UTF-8, else one byte per character.
@@ -100,9 +134,15 @@ bool clsPDFImpl::ConvertToPDF(const std::string& Filename, const std::string& Ou
     try {
         InputFile input(Filename);
         struct stat info {};
-        if (input.fd() < 0 || ::fstat(input.fd(), &info) != 0 || !S_ISREG(info.st_mode) ||
-            info.st_size == 0) {
-            Show("File '" + Filename + "' does not exist.");
+        const std::string inputProblem = InputProblem(input, Filename, info);
+        if (!inputProblem.empty()) {
+            Show(inputProblem);
+            return false;
+        }
+        // Replacing the input by its own PDF would lose the text.
+        if (IsSameFile(info, Outputfile)) {
+            Show("The output file '" + Outputfile + "' is the input file '" + Filename +
+                 "'; choose another name.");
             return false;
         }
         const std::string problem = PdfMetrics::Check(FontSize, Pwidth, Pheight);
@@ -132,6 +172,9 @@ bool clsPDFImpl::ConvertToPDF(const std::string& Filename, const std::string& Ou
         doc.WriteClosing();
         out.Commit();
         return true;
+    } catch (const std::bad_alloc&) {
+        Show("Out of memory while writing the file '" + Outputfile + "'.");
+        return false;
     } catch (const std::exception& e) {
         Show(e.what());
         return false;

@@ -1,3 +1,4 @@
+#include "PdfOutput.h"
 #include "PdfWinAnsi.h"
 #include "clsPDFImpl.h"
 #include "vellix/MessageSink.h"
@@ -12,6 +13,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -572,5 +574,96 @@ TEST_F(PdfWriterTest, FailingWriteKeepsTheEarlierFile) {
     EXPECT_EQ(OtherFiles(), std::vector<std::string>{"out.pdf"});
     EXPECT_EQ(ReadFile(dir_ / "out.pdf"), "earlier");
 }
+
+TEST_F(PdfWriterTest, SpecialFilesAsInputAreRefusedNotWaitedFor) {
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    fs::create_directory(dir_ / "folder");
+    for (const char* name : {"pipe", "folder"}) {
+        sink_.messages.clear();
+        EXPECT_FALSE(ConvertFile(dir_ / name, dir_ / "out.pdf"));
+        EXPECT_EQ(sink_.messages, std::vector<std::string>{"File '" + (dir_ / name).string() +
+                                                           "' is not a regular file."});
+        EXPECT_FALSE(fs::exists(dir_ / "out.pdf"));
+    }
+}
+
+TEST_F(PdfWriterTest, OutputThatIsTheInputIsRefused) {
+    WriteFile(dir_ / "in.txt", "precious text\n");
+    fs::create_hard_link(dir_ / "in.txt", dir_ / "hard.txt");
+    fs::create_symlink("in.txt", dir_ / "soft.txt");
+    for (const fs::path& output : {dir_ / "in.txt", dir_ / "." / "in.txt", dir_ / "hard.txt",
+                                   dir_ / "soft.txt"}) {
+        sink_.messages.clear();
+        EXPECT_FALSE(ConvertFile(dir_ / "in.txt", output)) << output;
+        EXPECT_EQ(sink_.messages,
+                  std::vector<std::string>{"The output file '" + output.string() +
+                                           "' is the input file '" + (dir_ / "in.txt").string() +
+                                           "'; choose another name."});
+        EXPECT_EQ(ReadFile(dir_ / "in.txt"), "precious text\n");
+    }
+}
+
+TEST_F(PdfWriterTest, ReplacedFileKeepsItsPermissions) {
+    for (const bool unnamed : {true, false}) {
+        vellix::PdfOutput::AllowUnnamed(unnamed);
+        WriteFile(dir_ / "out.pdf", "private");
+        ::chmod((dir_ / "out.pdf").c_str(), 0600);
+        EXPECT_TRUE(Convert("text\n"));
+        struct stat info {};
+        ASSERT_EQ(::stat((dir_ / "out.pdf").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600U) << "unnamed: " << unnamed;
+        EXPECT_EQ(ReadFile(dir_ / "out.pdf").substr(0, 8), "%PDF-1.2");
+    }
+    vellix::PdfOutput::AllowUnnamed(true);
+}
+
+// A conversion ended by a signal half way leaves nothing behind: the unnamed file vanishes
+// with the process, the hidden one is removed by the signal's handler (SIGKILL cannot be
+// handled, which is why the unnamed file comes first).
+struct InterruptCase {
+    int signal;
+    bool unnamed;
+};
+
+class PdfInterruptTest : public PdfWriterTest, public testing::WithParamInterface<InterruptCase> {};
+
+TEST_P(PdfInterruptTest, LeavesNothingBehind) {
+    const auto [signal, unnamed] = GetParam();
+    WriteFile(dir_ / "out.pdf", "earlier");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        vellix::PdfOutput::AllowUnnamed(unnamed);
+        vellix::PdfOutput out((dir_ / "out.pdf").string());
+        if (out.Unnamed() != unnamed) {
+            ::_exit(3);
+        }
+        for (int i = 0; i < 100000; ++i) {
+            out.Line("a line of the document being written");
+        }
+        ::kill(::getpid(), signal);
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    }
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(OtherFiles(), std::vector<std::string>{"out.pdf"});
+    EXPECT_EQ(ReadFile(dir_ / "out.pdf"), "earlier");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PdfInterruptTest,
+                         testing::Values(InterruptCase{SIGTERM, true}, InterruptCase{SIGINT, true},
+                                         InterruptCase{SIGHUP, true}, InterruptCase{SIGKILL, true},
+                                         InterruptCase{SIGTERM, false}, InterruptCase{SIGINT, false},
+                                         InterruptCase{SIGHUP, false}),
+                         [](const testing::TestParamInfo<InterruptCase>& info) {
+                             return std::string(strsignal(info.param.signal)).substr(0, 4) +
+                                    std::to_string(info.param.signal) +
+                                    (info.param.unnamed ? "Unnamed" : "Hidden");
+                         });
 
 } // namespace

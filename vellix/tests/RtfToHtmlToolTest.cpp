@@ -23,12 +23,13 @@ struct ToolRun {
 };
 
 // Runs the tool through the shell so that standard input can come from a file.
-ToolRun RunTool(const std::string& arguments, const std::string& input = {}) {
+ToolRun RunTool(const std::string& arguments, const std::string& input = {},
+              const std::string& env = {}) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("rtf-to-html-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "in", std::ios::binary) << input;
-    const std::string command = std::string("'") + VELLIX_TOOL + "' rtf-to-html " + arguments +
+    const std::string command = "env " + env + " '" + VELLIX_TOOL + "' rtf-to-html " + arguments +
                                 " <'" + (dir / "in").string() + "' >'" + (dir / "out").string() +
                                 "' 2>'" + (dir / "err").string() + "'";
     const int raw = std::system(command.c_str());
@@ -70,6 +71,35 @@ TEST(RtfToHtmlTool, RefusesWhatItCannotDo) {
         EXPECT_EQ(run.out, "") << bad.arguments;
         EXPECT_NE(run.err.find(bad.message), std::string::npos) << run.err;
     }
+}
+
+TEST(RtfToHtmlTool, AFolderIsAClearError) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const ToolRun run = RunTool("'" + folder + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vellix rtf-to-html: '" + folder + "' is a folder, not an RTF file\n");
+}
+
+TEST(RtfToHtmlTool, OutOfMemoryIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer ends the process when operator new fails, before it can throw.
+    GTEST_SKIP() << "shown only in a build without the address sanitizer";
+#endif
+    // An input far larger than memory, without taking room on disk.
+    const auto huge = std::filesystem::temp_directory_path() /
+                      ("rtf-to-html-huge-" + std::to_string(::getpid()) + ".rtf");
+    std::ofstream(huge).close();
+    std::error_code error;
+    std::filesystem::resize_file(huge, std::uintmax_t(1) << 42, error);
+    if (error) {
+        std::filesystem::remove(huge);
+        GTEST_SKIP() << "the file system holds no file that large";
+    }
+    const ToolRun run = RunTool("'" + huge.string() + "'");
+    std::filesystem::remove(huge);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vellix: out of memory\n");
+    EXPECT_EQ(run.out, "");
 }
 
 TEST(RtfToHtmlTool, ExplainsItself) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,8 +39,11 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the tool in the test folder; env is put before the command, as a shell does.
-    ToolRun Tool(const std::string& args, const std::string& env = "") {
-        const std::string command = "cd '" + dir_.string() + "' && env -u SOURCE_DATE_EPOCH " +
+    // shell is run before, as "umask 027 &&".
+    ToolRun Tool(const std::string& args, const std::string& env = "",
+                 const std::string& shell = "") {
+        const std::string command = "cd '" + dir_.string() + "' && " + shell +
+                                    " env -u SOURCE_DATE_EPOCH " +
                                     env + " '" VELLIX_TOOL "' txt2pdf " + args +
                                     " >stdout.txt 2>stderr.txt";
         const int raw = std::system(command.c_str());
@@ -167,6 +173,63 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentsCase{"in.txt out.pdf --font ''", "--font needs a font name."},
         BadArgumentsCase{"in.txt out.pdf", "SOURCE_DATE_EPOCH must be a number of seconds",
                          "SOURCE_DATE_EPOCH=yesterday"}));
+
+TEST_F(Txt2PdfToolTest, RefusesToWriteOverItsInput) {
+    const std::string before = ReadFile(dir_ / "in.txt");
+    const ToolRun run = Tool("in.txt ./in.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vellix txt2pdf: The output file './in.txt' is the input file 'in.txt'; "
+                       "choose another name.\n");
+    EXPECT_EQ(ReadFile(dir_ / "in.txt"), before);
+}
+
+TEST_F(Txt2PdfToolTest, NewFileFollowsTheUmaskAndAReplacedOneKeepsItsMode) {
+    auto mode = [this] {
+        struct stat info {};
+        ::stat((dir_ / "out.pdf").c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(Tool("in.txt out.pdf", "", "umask 027 &&").status, 0);
+    EXPECT_EQ(mode(), 0640U);
+    ::chmod((dir_ / "out.pdf").c_str(), 0600);
+    EXPECT_EQ(Tool("in.txt out.pdf").status, 0);
+    EXPECT_EQ(mode(), 0600U);
+}
+
+TEST_F(Txt2PdfToolTest, InputsItCannotReadAreNamedForWhatTheyAre) {
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    // Would wait for a writer forever if the FIFO were opened for reading as a file.
+    ToolRun run = Tool("pipe out.pdf", "timeout 60");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vellix txt2pdf: File 'pipe' is not a regular file.\n");
+
+    // Unreadable: root reads everything, so it reads as nobody.
+    ::chmod(dir_.c_str(), 0755);
+    ::chmod((dir_ / "in.txt").c_str(), 0600);
+    run = Tool("in.txt out.pdf",
+               ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vellix txt2pdf: File 'in.txt' cannot be read: Permission denied.\n");
+    EXPECT_FALSE(fs::exists(dir_ / "out.pdf"));
+}
+
+TEST_F(Txt2PdfToolTest, FileSizeLimitIsAClearErrorAndLeavesNothing) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) {
+        text += "a line of text that makes the document grow\n";
+    }
+    std::ofstream(dir_ / "in.txt", std::ios::binary) << text;
+    // 64 KB at most: the write past it fails instead of the signal ending the tool.
+    const ToolRun run = Tool("in.txt out.pdf", "", "ulimit -f 64 &&");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vellix txt2pdf: Cannot write the file 'out.pdf': File too large.\n");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        left.push_back(e.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"in.txt", "stderr.txt", "stdout.txt"}));
+}
 
 TEST_F(Txt2PdfToolTest, ExplainsItself) {
     const ToolRun run = Tool("--help");

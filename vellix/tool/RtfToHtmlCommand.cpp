@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace {
 
@@ -97,13 +98,16 @@ int RunRtfToHtml(int argc, char** argv) {
         if (!file) {
             return Fail(std::string("cannot open '") + path + "': " + std::strerror(errno));
         }
-        if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-            const long size = std::ftell(file.get());
-            if (size > 0) {
-                // One byte more, so that the end of the file is seen without growing.
-                rtf.reserve(static_cast<std::size_t>(size) + 1);
-            }
-            std::rewind(file.get());
+        struct stat info {};
+        if (::fstat(::fileno(file.get()), &info) != 0) {
+            return Fail(std::string("cannot read '") + path + "': " + std::strerror(errno));
+        }
+        if (S_ISDIR(info.st_mode)) {
+            return Fail(std::string("'") + path + "' is a folder, not an RTF file");
+        }
+        if (S_ISREG(info.st_mode) && info.st_size > 0) {
+            // One byte more, so that the end of the file is seen without growing.
+            rtf.reserve(static_cast<std::size_t>(info.st_size) + 1);
         }
         if (!ReadAll(file.get(), rtf)) {
             return Fail(std::string("cannot read '") + path + "': " + std::strerror(errno));

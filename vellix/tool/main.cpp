@@ -1,7 +1,9 @@
 #include "VellixCommands.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -21,7 +23,7 @@ void PrintUsage(std::FILE* to) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 2) {
         PrintUsage(stderr);
         return 2;
@@ -39,4 +41,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vellix: unknown command '%s'\n", argv[1]);
     PrintUsage(stderr);
     return 2;
+}
+
+int main(int argc, char** argv) {
+    // Past a file-size limit a write then fails with "File too large", which is reported,
+    // instead of the signal ending the tool on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("vellix: out of memory\n", stderr);
+        return 1;
+    }
 }

@@ -4,6 +4,7 @@
 #include "platform/desktop/ProgramRunner.h"
 #include "platform/desktop/Shell.h"
 #include "platform/desktop/SoundPlayer.h"
+#include "speech/AgentHost.h"
 
 using namespace platform::desktop;
 
@@ -17,6 +18,9 @@ DesktopScript::DesktopScript() : savedConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
 }
 
 DesktopScript::~DesktopScript() {
+    // The character loaded during the test goes with it: its windows must not outlive the
+    // test's application object (the characters are installed, so a load succeeds).
+    AgentHost::DestroyAgent1();
     qputenv("XDG_CONFIG_HOME", savedConfigHome_);
 }
 

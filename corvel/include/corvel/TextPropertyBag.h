@@ -17,6 +17,7 @@
 
 #include "corvel/PropertyBag.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -48,7 +49,11 @@ public:
 private:
     int IndexOf(const QString& key) const;
 
+    void Reindex();
+
     QList<QPair<QString, QString>> m_entries;
+    // Case-folded key to its place in m_entries, so a bag of many keys reads in linear time.
+    QHash<QString, int> m_index;
     QString m_baseDir;
     QStringList m_problems;
 };

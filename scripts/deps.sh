@@ -14,6 +14,8 @@ packages=(
     fonts-dejavu-core
     # checking the PDF files we write, running the program in a real window
     qpdf poppler-utils xvfb xauth xdotool imagemagick
+    # printing: the CUPS client library, and a scheduler with a PDF queue for the tests
+    libcups2-dev cups printer-driver-cups-pdf
 )
 
 missing=()

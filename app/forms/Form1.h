@@ -118,6 +118,11 @@ public:
     // The open dialog's flags: hide read-only, prompt before overwrite, path and file must
     // exist.
     int CDFlags = 0;
+    // Save page: the chosen format (0 PDF, 1 RTF, 2 text, 4 HTML), the save dialog's filter
+    // for it, and the HTML page made when HTML was chosen.
+    short SaveFormat = 0;
+    QString SaveFilter;
+    QString HtmlDocument;
 
     // The controls of the design.
     QMap<int, QGroupBox*> Frame3;

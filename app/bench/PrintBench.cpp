@@ -12,7 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextCursor>
-#include <QTextEdit>
+#include "platform/richtext/RichTextBox.h"
 #include <QThread>
 #include <cstdio>
 
@@ -38,12 +38,12 @@ int main(int argc, char** argv) {
     const QString queue = argc > 2 ? QString::fromLocal8Bit(argv[2])
                                    : QStringLiteral("/var/spool/parlavox-pdf");
 
-    QTextEdit box;
+    platform::richtext::RichTextBox box;
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(12);
     box.document()->setDefaultFont(font);
     QStringList lines;
-    for (int i = 1; i <= pages * 56; ++i)
+    for (int i = 1; i <= pages * 60; ++i)
         lines << QStringLiteral("Line %1: the quick brown fox jumps over the lazy dog.").arg(i);
     box.setPlainText(lines.join(QLatin1Char('\n')));
 

@@ -8,7 +8,7 @@
 #include "platform/printing/Printer.h"
 
 #include <QPointer>
-#include <QTextEdit>
+#include "platform/richtext/RichTextBox.h"
 #include <optional>
 
 namespace modRTB {
@@ -54,7 +54,7 @@ frmPreview* CurrentPreview() {
     return OpenPreview().data();
 }
 
-void PreviewRTF(QTextEdit* RTB, double LeftMargin, double TopMargin, double RightMargin,
+void PreviewRTF(platform::richtext::RichTextBox* RTB, double LeftMargin, double TopMargin, double RightMargin,
                 double BottomMargin, short printerSetting) {
     using namespace platform::printing;
     std::optional<Printer> printer;

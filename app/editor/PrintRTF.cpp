@@ -7,7 +7,7 @@
 #include "platform/printing/PagedTextLayout.h"
 #include "platform/printing/Printer.h"
 
-#include <QTextEdit>
+#include "platform/richtext/RichTextBox.h"
 
 namespace modRTB {
 
@@ -22,7 +22,7 @@ QWidget* MessageOwner() {
 
 } // namespace
 
-void PrintRTF(QTextEdit* RTB, int LeftMarginWidth, int TopMarginHeight, int RightMarginWidth,
+void PrintRTF(platform::richtext::RichTextBox* RTB, int LeftMarginWidth, int TopMarginHeight, int RightMarginWidth,
               int BottomMarginHeight) {
     using namespace platform::printing;
     try {

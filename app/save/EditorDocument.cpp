@@ -1,20 +1,18 @@
 #include "save/EditorDocument.h"
 
 #include "forms/Form1.h"
-#include "platform/NumberedError.h"
-
-#include <QTextEdit>
+#include "platform/richtext/RichTextBox.h"
 
 namespace EditorDocument {
 
 QString Text(const Form1& form) {
-    QString text = form.RichTextBox2->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
+    return form.RichTextBox2->Text();
 }
 
-QByteArray TextRTF(const Form1&) {
-    throw platform::NumberedError(438, "Object doesn't support this property or method");
+// The bytes the box's own SaveFile writes for RTF; the Save page writes them itself so that a
+// failed save leaves the earlier file whole.
+QByteArray TextRTF(const Form1& form) {
+    return form.RichTextBox2->TextRTF().toLatin1();
 }
 
 } // namespace EditorDocument

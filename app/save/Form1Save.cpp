@@ -20,7 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QTextEdit>
+#include "platform/richtext/RichTextBox.h"
 
 namespace {
 

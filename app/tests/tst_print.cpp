@@ -19,7 +19,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
+#include "platform/richtext/RichTextBox.h"
 
 using platform::desktop::MessageBox;
 
@@ -45,7 +45,7 @@ QString LineText(int n) {
 }
 
 // A document of known lines in a fixed font.
-void FillEditor(QTextEdit* box, int lines) {
+void FillEditor(platform::richtext::RichTextBox* box, int lines) {
     QStringList text;
     for (int i = 1; i <= lines; ++i)
         text << LineText(i);

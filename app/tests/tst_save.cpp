@@ -11,6 +11,7 @@
 #include "save/VellixLibrary.h"
 #include "shell/clsPages.h"
 #include "support/DesktopScript.h"
+#include "platform/richtext/RichTextBox.h"
 #include "vellix/clsRTFEx.h"
 
 #include <QComboBox>
@@ -75,6 +76,10 @@ std::unique_ptr<QTemporaryDir> OpenTempDir() {
 }
 
 const QString Letter = QStringLiteral("Dear reader,\nthe price is 5 (five) euros.\nKind regards");
+const QString FormattedLetter = QStringLiteral(
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}"
+    "\\pard\\f0\\fs20 Dear reader,\\par the \\b price\\b0  is \\cf1 5\\cf0  (five) "
+    "euros.\\par Kind regards\\par}");
 
 } // namespace
 
@@ -140,6 +145,41 @@ private slots:
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
+    void rtfReopensToTheSameDocument() {
+        form_->RichTextBox2->SetTextRTF(FormattedLetter);
+        form_->Option5[1]->click();
+        const QString path = dir_->filePath(QStringLiteral("letter.rtf"));
+        SaveDialog::SetNextFileName(path);
+        form_->Corvel4_Click();
+        QVERIFY(MessageBox::shown().isEmpty());
+        platform::richtext::RichTextBox reopened;
+        reopened.LoadFile(path);
+        QCOMPARE(reopened.Text(), form_->RichTextBox2->Text());
+        QCOMPARE(reopened.TextRTF(), form_->RichTextBox2->TextRTF());
+        reopened.SetSelStart(reopened.Text().indexOf(QStringLiteral("price")));
+        reopened.SetSelLength(5);
+        QCOMPARE(reopened.SelBold(), std::optional<bool>(true));
+    }
+
+    void htmlIsTheHeadAndTheConvertedRtf() {
+        form_->RichTextBox2->SetTextRTF(FormattedLetter);
+        form_->Option5[4]->click();
+        const QString path = dir_->filePath(QStringLiteral("letter.htm"));
+        SaveDialog::SetNextFileName(path);
+        form_->Corvel4_Click();
+        QVERIFY(MessageBox::shown().isEmpty());
+        const std::string body = VellixLibrary::CreateRTFEx()->RTFEx(
+            form_->RichTextBox2->TextRTF().toStdString(), {});
+        const QByteArray expected = (SavePage::HtmlPageHead() + QString::fromStdString(body) +
+                                     QStringLiteral("</body></html>\r\n"))
+                                        .toUtf8();
+        QCOMPARE(ReadAll(path), expected);
+        QVERIFY(expected.startsWith("<html>\r\n<head>\r\n<meta name=\"GENERATOR\" "
+                                    "content=\"Parlavox\">\r\n<title></title>\r\n</head>\r\n"
+                                    "<body bgcolor=\"#FFFFFF\">\r\n"));
+        QVERIFY(expected.contains("<b>price</b>"));
+    }
+
     void pdfWithDefaultsAndWithWidePaper_data() {
         QTest::addColumn<int>("paper");
         QTest::addColumn<QString>("size");
@@ -196,7 +236,9 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("name");
         QTest::newRow("PDF") << 0 << "old.pdf";
+        QTest::newRow("Rich Text") << 1 << "old.rtf";
         QTest::newRow("Text File") << 2 << "old.txt";
+        QTest::newRow("HTML") << 4 << "old.htm";
     }
     void aReadOnlyFolderKeepsTheEarlierFile() {
         QFETCH(int, index);

@@ -2,21 +2,30 @@
 // at the preview by hand (the Editor toolbar's commands reach the same procedures).
 // Usage: print_demo [pages] [zoom percent]
 #include "core/modMain.h"
+#include "core/modSettings.h"
 #include "editor/modRTBPrint.h"
 #include "forms/Form1.h"
 #include "forms/frmPreview.h"
+#include "platform/desktop/MessageBox.h"
 #include "platform/richtext/RichTextBox.h"
 #include "shell/clsPages.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QTimer>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int pages = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3;
     const QString zoom = argc > 2 ? QString::fromLocal8Bit(argv[2]) + QLatin1Char('%') : QString();
 
+    // Notices of a first start (no character installed) are answered, not waited for.
+    platform::desktop::MessageBox::setScripted(true);
+    // A fresh settings file of its own, as a new user starts with.
+    modMain::SettingsPath = QDir::tempPath() + QStringLiteral("/print_demo_settings.ini");
+    modSettings::WriteDefaultSettings();
     auto* form = new Form1;
     form->Form_Load();
     form->show();
@@ -32,7 +41,13 @@ int main(int argc, char** argv) {
 
     QTimer::singleShot(500, form, [form, zoom] {
         modRTB::PreviewRTF(form->RichTextBox2, 1, 1, 1, 1, 1);
-        if (frmPreview* preview = modRTB::CurrentPreview(); preview && !zoom.isEmpty())
+        frmPreview* preview = modRTB::CurrentPreview();
+        if (!preview) {
+            std::fprintf(stderr, "print_demo: no preview (is a printer installed?)\n");
+            return;
+        }
+        std::fprintf(stderr, "print_demo: %d pages\n", preview->SurfaceCount());
+        if (!zoom.isEmpty())
             preview->cboPercent->setCurrentIndex(preview->cboPercent->findText(zoom));
     });
     const int result = app.exec();

@@ -2,6 +2,7 @@
 
 #include "platform/NumberedError.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -62,9 +63,12 @@ void SaveDialog::ShowSave(QWidget* owner) {
         FileName = *answer;
         return;
     }
-    const QString folder =
-        FileName.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                           : QFileInfo(FileName).path();
+    QString folder = FileName.isEmpty()
+                         ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                         : QFileInfo(FileName).path();
+    // A folder that does not exist would end up as the suggested file name.
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
     QFileDialog dialog(owner, QStringLiteral("Save As"), folder, filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

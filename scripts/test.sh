@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+bash scripts/cups-pdf-queue.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

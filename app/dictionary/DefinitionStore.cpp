@@ -27,7 +27,7 @@ QString Folder() {
     const QString& forced = FolderOverride();
     if (!forced.isEmpty())
         return forced.endsWith(QLatin1Char('/')) ? forced : forced + QLatin1Char('/');
-    return WritableDataFolder(QStringLiteral("definitions"));
+    return WritableDataFolder::Folder(QStringLiteral("definitions"));
 }
 
 void SetFolder(const QString& folder) {

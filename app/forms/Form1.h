@@ -123,6 +123,11 @@ public:
     int CDFlags = 0;
     // While true, each document WB1 completes puts its name into the word box Text3.
     bool SyncWordFromPage = false;
+    // Save page: the chosen format (0 PDF, 1 RTF, 2 text, 4 HTML), the save dialog's filter
+    // for it, and the HTML page made when HTML was chosen.
+    short SaveFormat = 0;
+    QString SaveFilter;
+    QString HtmlDocument;
 
     // The controls of the design.
     QMap<int, QGroupBox*> Frame3;

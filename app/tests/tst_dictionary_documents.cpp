@@ -322,13 +322,13 @@ private slots:
         QTemporaryDir program, dataHome;
         qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
         QDir(program.path()).mkpath("DATA/Definitions");
-        QCOMPARE(WritableDataFolderIn(program.path(), "definitions"),
+        QCOMPARE(WritableDataFolder::FolderIn(program.path(), "definitions"),
                  program.path() + "/DATA/Definitions/");
-        QCOMPARE(WritableDataFolderIn(program.path(), "temp"), program.path() + "/DATA/temp/");
+        QCOMPARE(WritableDataFolder::FolderIn(program.path(), "temp"), program.path() + "/DATA/temp/");
         // Where the tree cannot take the folder, the per-user data folder does.
         QTemporaryDir blocked;
         Write(blocked.path() + "/data", "not a folder");
-        QCOMPARE(WritableDataFolderIn(blocked.path(), "definitions"),
+        QCOMPARE(WritableDataFolder::FolderIn(blocked.path(), "definitions"),
                  dataHome.path() + "/Quillmere/Parlavox/definitions/");
         qunsetenv("XDG_DATA_HOME");
     }

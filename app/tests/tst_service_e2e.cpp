@@ -2,6 +2,8 @@
 // The service is started here on a free port of 127.0.0.1 and ended at the close.
 
 #include "core/modSettings.h"
+#include "dictionary/DefinitionStore.h"
+#include "dictionary/DictionaryPage.h"
 #include "forms/Form1.h"
 #include "platform/browser/NetworkState.h"
 #include "platform/browser/WebBrowser.h"
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 class ServiceEndToEndTest : public QObject {
@@ -27,6 +30,7 @@ private slots:
     void cleanupTestCase();
     void homePageIsTheFormTheProgramFills();
     void englishToFrench();
+    void lookUpAWordAndStoreItsMeaning();
 
 private:
     TranslationExchange& exchange() { return TranslationExchange::Of(*form_); }
@@ -36,6 +40,7 @@ private:
     std::unique_ptr<Form1> form_;
     QProcess service_;
     QString home_;
+    QTemporaryDir definitions_;
 };
 
 void ServiceEndToEndTest::initTestCase() {
@@ -61,6 +66,8 @@ void ServiceEndToEndTest::initTestCase() {
     // Whether this machine has a route to the internet is not what is tested here.
     platform::browser::SetOnlineOverride(true);
     exchange().SetHomePage(home_);
+    DefinitionStore::SetFolder(definitions_.path());
+    DictionaryPage::Of(*form_).SetDictionaryHost(QUrl(home_).authority());
 }
 
 void ServiceEndToEndTest::cleanupTestCase() {
@@ -105,6 +112,21 @@ void ServiceEndToEndTest::englishToFrench() {
     QVERIFY2(french.contains("\r\n"), qPrintable(french));
     QVERIFY2(french.contains("chat") && french.contains("jardin"), qPrintable(french));
     QVERIFY(form_->Text1->isEnabled() && form_->Combo1->isEnabled());
+}
+
+void ServiceEndToEndTest::lookUpAWordAndStoreItsMeaning() {
+    form_->Text3->setText("house");
+    form_->Corvel3_Click(0);
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Lookup Completed..."), 30000);
+    const QString stored = DefinitionStore::StoredDocument("house");
+    QVERIFY2(!stored.isEmpty(), "the meaning is stored as a definition document");
+    QCOMPARE(DefinitionStore::MarkerLines(stored), 1);
+    auto& browser = DictionaryPage::Of(*form_).WB1();
+    QTRY_VERIFY_WITH_TIMEOUT(!browser.Busy() && browser.LocationURL() == QUrl::fromLocalFile(stored).toString(), 10000);
+    const QString shown = browser.Document().body().innerText();
+    QVERIFY2(shown.contains("dwelling", Qt::CaseInsensitive) || shown.contains("building", Qt::CaseInsensitive),
+             qPrintable(shown.left(400)));
+    QVERIFY(!shown.contains("ISDEFINITION"));
 }
 
 QTEST_MAIN(ServiceEndToEndTest)

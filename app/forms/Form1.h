@@ -7,6 +7,8 @@
 #include <QVector>
 #include <memory>
 
+#include "platform/richtext/RichTextBox.h"
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -27,6 +29,7 @@ class clsResize;
 namespace corvel {
 class Corvel;
 }
+
 
 // The main window: seven pages behind a navigation pane, the menus and the status bar.
 // The controls keep the names and indices of the window design. Handlers of every
@@ -151,9 +154,9 @@ public:
     QVector<QLineEdit*> Text4;
     QLineEdit* txtBall = nullptr;
     QVector<QSlider*> Slider1;
-    QTextEdit* RichTextBox2 = nullptr;
-    QTextEdit* RTB1 = nullptr;
-    QTextEdit* RTBTemp = nullptr;
+    platform::richtext::RichTextBox* RichTextBox2 = nullptr;
+    platform::richtext::RichTextBox* RTB1 = nullptr;
+    platform::richtext::RichTextBox* RTBTemp = nullptr;
     QWidget* clrPalette1 = nullptr;
     // Where the three browser components sit (the browser component fills them).
     QWidget* WB1 = nullptr;

@@ -103,7 +103,7 @@ void Form1::BuildDesign() {
     helpers->hide();
     txtBall = Place(new QLineEdit(helpers), 0, 0, 15, 15);
     txtBall->setObjectName(QStringLiteral("txtBall"));
-    RTBTemp = Place(new QTextEdit(helpers), 0, 0, 1500, 900);
+    RTBTemp = Place(new platform::richtext::RichTextBox(helpers), 0, 0, 1500, 900);
     RTBTemp->setObjectName(QStringLiteral("RTBTemp"));
     WB2 = Place(new QWidget(helpers), 1500, 0, 3000, 2000);
     WB2->setObjectName(QStringLiteral("WB2"));
@@ -193,7 +193,7 @@ void Form1::BuildReaderPage(QWidget* page) {
               Corvel6);
     Line1[1] = NewLine(page, 1500);
     Label1[12] = NewLabel(page, QStringLiteral("Preview"), 0, 1560, 3000);
-    RTB1 = Place(new QTextEdit(page), 0, 1830, kPageWidth, kPageHeight - 1830);
+    RTB1 = Place(new platform::richtext::RichTextBox(page), 0, 1830, kPageWidth, kPageHeight - 1830);
     RTB1->setObjectName(QStringLiteral("RTB1"));
     RTB1->setReadOnly(true);
     WB3 = Place(new QWidget(page), 0, 1830, kPageWidth, kPageHeight - 1830);
@@ -218,7 +218,7 @@ void Form1::BuildEditorPage(QWidget* page) {
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         Combo3[1]->addItem(QString::number(size));
     Line1[6] = NewLine(page, 820);
-    RichTextBox2 = Place(new QTextEdit(page), 0, 880, kPageWidth, kPageHeight - 880);
+    RichTextBox2 = Place(new platform::richtext::RichTextBox(page), 0, 880, kPageWidth, kPageHeight - 880);
     RichTextBox2->setObjectName(QStringLiteral("RichTextBox2"));
     clrPalette1 = Place(new QFrame(page), 0, 880, 2400, 1200);
     clrPalette1->setObjectName(QStringLiteral("clrPalette1"));

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "RtfDocument.h"
+
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+
+class QTextCursor;
+class QTextDocument;
+
+namespace platform::richtext {
+
+// Twips per document unit: the document lays out in pixels at 96 dots per inch.
+constexpr double kTwipsPerUnit = 15.0;
+
+CharStyle StyleOf(const QTextCharFormat& format, const QTextDocument& document);
+QTextCharFormat FormatOf(const CharStyle& style);
+QTextBlockFormat BlockFormatOf(const Paragraph& paragraph);
+
+// The range [from, to) of the document as a model; to < 0: the end.
+RtfDocument ModelOf(const QTextDocument& document, int from = 0, int to = -1);
+
+// Replaces the cursor's selection by the model (see InsertRtf).
+void InsertModel(QTextCursor& cursor, const RtfDocument& model, bool wholeDocument);
+
+} // namespace platform::richtext

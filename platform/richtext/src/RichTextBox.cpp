@@ -1,0 +1,698 @@
+#include "platform/richtext/RichTextBox.h"
+
+#include "DocumentModel.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
+#include "CodePage.h"
+#include "platform/NumberedError.h"
+#include "platform/richtext/RtfConvert.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <QTextList>
+#include <cmath>
+#include <functional>
+
+namespace platform::richtext {
+namespace {
+
+const QString kRtfMime = QStringLiteral("text/rtf");
+const QString kRtfMimeAlt = QStringLiteral("application/rtf");
+
+// "\r\n", lone "\r" and "\n" all become one paragraph break.
+QString NormaliseBreaks(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+QString WithCrLf(QString text) {
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    text.replace(QChar::Nbsp, u' ');
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text;
+}
+
+// Visits the fragments of [from, to), or the insertion format when the range is empty;
+// `visit` returns false to stop early.
+void ForEachFormat(const QTextEdit& box, int from, int to,
+                   const std::function<bool(const QTextCharFormat&)>& visit) {
+    if (from >= to) {
+        visit(box.currentCharFormat());
+        return;
+    }
+    const QTextDocument& doc = *box.document();
+    for (QTextBlock block = doc.findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (frag.position() + frag.length() <= from || frag.position() >= to)
+                continue;
+            if (!visit(frag.charFormat()))
+                return;
+        }
+    }
+}
+
+template <typename T, typename Get>
+std::optional<T> Common(const QTextEdit& box, Get get) {
+    const QTextCursor c = box.textCursor();
+    std::optional<T> value;
+    bool mixed = false;
+    ForEachFormat(box, c.selectionStart(), c.selectionEnd(), [&](const QTextCharFormat& f) {
+        const T v = get(f);
+        if (!value)
+            value = v;
+        else if (!(*value == v))
+            mixed = true;
+        return !mixed;
+    });
+    if (mixed)
+        return std::nullopt;
+    if (!value)
+        value = get(box.currentCharFormat());
+    return value;
+}
+
+template <typename T, typename Get>
+std::optional<T> CommonBlock(const QTextEdit& box, Get get) {
+    const QTextCursor c = box.textCursor();
+    const QTextDocument& doc = *box.document();
+    const int last = std::max(c.selectionStart(), c.selectionEnd() - 1);
+    std::optional<T> value;
+    for (QTextBlock block = doc.findBlock(c.selectionStart());
+         block.isValid() && block.position() <= last; block = block.next()) {
+        const T v = get(block);
+        if (!value)
+            value = v;
+        else if (!(*value == v))
+            return std::nullopt;
+    }
+    if (!value)
+        value = get(c.block());
+    return value;
+}
+
+void MergeBlocks(QTextEdit& box, const std::function<void(QTextBlockFormat&)>& change) {
+    QTextCursor c = box.textCursor();
+    QTextDocument& doc = *box.document();
+    const int last = std::max(c.selectionStart(), c.selectionEnd() - 1);
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    for (QTextBlock block = doc.findBlock(c.selectionStart());
+         block.isValid() && block.position() <= last; block = block.next()) {
+        edit.setPosition(block.position());
+        QTextBlockFormat f = block.blockFormat();
+        change(f);
+        edit.setBlockFormat(f);
+    }
+    edit.endEditBlock();
+}
+
+} // namespace
+
+int KeyCodeOf(int key) {
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return key & 0xFFFF;
+    }
+}
+
+RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
+    setAcceptRichText(true);
+    document()->setUndoRedoEnabled(false);
+    QFont f = font();
+    f.setPointSizeF(10);
+    document()->setDefaultFont(f);
+    connect(document(), &QTextDocument::contentsChanged, this, &RichTextBox::Change);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::OnCursorMoved);
+    connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::OnCursorMoved);
+}
+
+RichTextBox::~RichTextBox() = default;
+
+void RichTextBox::OnCursorMoved() {
+    const QTextCursor c = textCursor();
+    if (c.anchor() == lastAnchor_ && c.position() == lastPosition_)
+        return;
+    lastAnchor_ = c.anchor();
+    lastPosition_ = c.position();
+    emit SelChange();
+}
+
+// ---- positions ----
+
+int RichTextBox::FromDocumentPosition(int p) const {
+    const QTextDocument* doc = document();
+    p = std::clamp(p, 0, doc->characterCount() - 1);
+    return p + doc->findBlock(p).blockNumber();
+}
+
+int RichTextBox::ToDocumentPosition(int e) const {
+    const QTextDocument* doc = document();
+    if (e <= 0)
+        return 0;
+    // The last block whose start (counted with CR LF) lies at or before e.
+    int lo = 0;
+    int hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() + mid <= e)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(lo);
+    return std::min(e - lo, block.position() + block.length() - 1);
+}
+
+int RichTextBox::TextLength() const {
+    const QTextDocument* doc = document();
+    return doc->characterCount() - 1 + doc->blockCount() - 1;
+}
+
+// ---- whole document ----
+
+QString RichTextBox::Text() const { return WithCrLf(document()->toPlainText()); }
+
+void RichTextBox::SetText(const QString& text) {
+    QTextCursor c(document());
+    const QTextCharFormat format = c.charFormat();
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    c.setBlockFormat(QTextBlockFormat());
+    c.insertText(NormaliseBreaks(text), format);
+    c.endEditBlock();
+    QTextCursor start(document());
+    setTextCursor(start);
+}
+
+QString RichTextBox::TextRTF() const { return DocumentToRtf(*document()); }
+
+void RichTextBox::SetTextRTF(const QString& rtf) {
+    if (!LooksLikeRtf(rtf.left(64).toStdString())) {
+        SetText(rtf);
+        return;
+    }
+    QTextCursor c(document());
+    c.select(QTextCursor::Document);
+    InsertRtf(c, rtf, true);
+    setTextCursor(QTextCursor(document()));
+    verticalScrollBar()->setValue(0);
+}
+
+void RichTextBox::ReplaceSelectionWithRtf(const std::string& rtf, bool wholeDocument) {
+    QTextCursor c = wholeDocument ? QTextCursor(document()) : textCursor();
+    if (wholeDocument)
+        c.select(QTextCursor::Document);
+    InsertModel(c, ReadRtf(rtf), wholeDocument);
+    if (wholeDocument) {
+        setTextCursor(QTextCursor(document()));
+        verticalScrollBar()->setValue(0);
+    } else {
+        setTextCursor(c);
+    }
+}
+
+// ---- selection ----
+
+int RichTextBox::SelStart() const { return FromDocumentPosition(textCursor().selectionStart()); }
+
+void RichTextBox::SetSelStart(int start) {
+    QTextCursor c = textCursor();
+    c.setPosition(ToDocumentPosition(start));
+    setTextCursor(c);
+}
+
+int RichTextBox::SelLength() const {
+    const QTextCursor c = textCursor();
+    return FromDocumentPosition(c.selectionEnd()) - FromDocumentPosition(c.selectionStart());
+}
+
+void RichTextBox::SetSelLength(int length) {
+    QTextCursor c = textCursor();
+    const int start = FromDocumentPosition(c.selectionStart());
+    c.setPosition(c.selectionStart());
+    c.setPosition(ToDocumentPosition(start + std::max(0, length)), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString RichTextBox::SelText() const { return WithCrLf(textCursor().selectedText()); }
+
+void RichTextBox::SetSelText(const QString& text) {
+    QTextCursor c = textCursor();
+    c.insertText(NormaliseBreaks(text));
+    setTextCursor(c);
+}
+
+QString RichTextBox::SelRTF() const {
+    const QTextCursor c = textCursor();
+    return DocumentToRtf(*document(), c.selectionStart(), c.selectionEnd());
+}
+
+void RichTextBox::SetSelRTF(const QString& rtf) {
+    QTextCursor c = textCursor();
+    InsertRtf(c, rtf, false);
+    setTextCursor(c);
+}
+
+// ---- character formatting ----
+
+std::optional<QString> RichTextBox::SelFontName() const {
+    const QString def = document()->defaultFont().family();
+    return Common<QString>(*this, [&def](const QTextCharFormat& f) {
+        const QStringList families = f.fontFamilies().toStringList();
+        return families.isEmpty() || families.first().isEmpty() ? def : families.first();
+    });
+}
+
+void RichTextBox::SetSelFontName(const QString& name) {
+    QStringList families;
+    for (const QString& part : name.split(u','))
+        if (!part.trimmed().isEmpty())
+            families << part.trimmed();
+    if (families.isEmpty())
+        return;
+    QTextCharFormat f;
+    f.setFontFamilies(families);
+    mergeCurrentCharFormat(f);
+}
+
+std::optional<double> RichTextBox::SelFontSize() const {
+    const double def = document()->defaultFont().pointSizeF();
+    return Common<double>(*this, [def](const QTextCharFormat& f) {
+        return f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0
+                   ? f.fontPointSize()
+                   : def;
+    });
+}
+
+void RichTextBox::SetSelFontSize(double points) {
+    if (!(points > 0) || points > 1638)
+        return;
+    QTextCharFormat f;
+    f.setFontPointSize(std::round(points * 2) / 2);
+    mergeCurrentCharFormat(f);
+}
+
+std::optional<bool> RichTextBox::SelBold() const {
+    return Common<bool>(*this, [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::DemiBold; });
+}
+void RichTextBox::SetSelBold(bool on) {
+    QTextCharFormat f;
+    f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    mergeCurrentCharFormat(f);
+}
+std::optional<bool> RichTextBox::SelItalic() const {
+    return Common<bool>(*this, [](const QTextCharFormat& f) { return f.fontItalic(); });
+}
+void RichTextBox::SetSelItalic(bool on) {
+    QTextCharFormat f;
+    f.setFontItalic(on);
+    mergeCurrentCharFormat(f);
+}
+std::optional<bool> RichTextBox::SelUnderline() const {
+    return Common<bool>(*this, [](const QTextCharFormat& f) { return f.fontUnderline(); });
+}
+void RichTextBox::SetSelUnderline(bool on) {
+    QTextCharFormat f;
+    f.setFontUnderline(on);
+    mergeCurrentCharFormat(f);
+}
+std::optional<bool> RichTextBox::SelStrikeThru() const {
+    return Common<bool>(*this, [](const QTextCharFormat& f) { return f.fontStrikeOut(); });
+}
+void RichTextBox::SetSelStrikeThru(bool on) {
+    QTextCharFormat f;
+    f.setFontStrikeOut(on);
+    mergeCurrentCharFormat(f);
+}
+
+std::optional<QColor> RichTextBox::SelColor() const {
+    const QRgb text = palette().color(QPalette::Text).rgb();
+    const auto rgb = Common<QRgb>(*this, [text](const QTextCharFormat& f) {
+        return f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush
+                   ? f.foreground().color().rgb()
+                   : text;
+    });
+    if (!rgb)
+        return std::nullopt;
+    return QColor(*rgb);
+}
+
+void RichTextBox::SetSelColor(const QColor& color) {
+    QTextCharFormat f;
+    f.setForeground(QColor(color.rgb()));
+    mergeCurrentCharFormat(f);
+}
+
+// ---- paragraph formatting ----
+
+std::optional<int> RichTextBox::SelAlignment() const {
+    return CommonBlock<int>(*this, [](const QTextBlock& b) {
+        const Qt::Alignment a = b.blockFormat().alignment();
+        if (a & Qt::AlignHCenter)
+            return int(rtfCenter);
+        if (a & Qt::AlignRight)
+            return int(rtfRight);
+        return int(rtfLeft);
+    });
+}
+
+void RichTextBox::SetSelAlignment(int alignment) {
+    const Qt::Alignment a = alignment == rtfCenter  ? Qt::AlignHCenter
+                            : alignment == rtfRight ? Qt::AlignRight
+                                                    : Qt::AlignLeft;
+    MergeBlocks(*this, [a](QTextBlockFormat& f) { f.setAlignment(a); });
+}
+
+std::optional<bool> RichTextBox::SelBullet() const {
+    return CommonBlock<bool>(*this, [](const QTextBlock& b) { return b.textList() != nullptr; });
+}
+
+void RichTextBox::SetSelBullet(bool on) {
+    QTextCursor c = textCursor();
+    QTextDocument& doc = *document();
+    const int first = c.selectionStart();
+    const int last = std::max(c.selectionStart(), c.selectionEnd() - 1);
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    QTextList* list = nullptr;
+    // Joining the list of the paragraph just above keeps one list for neighbouring bullets.
+    if (on) {
+        const QTextBlock above = doc.findBlock(first).previous();
+        if (above.isValid() && above.textList() &&
+            above.textList()->format().style() == QTextListFormat::ListDisc)
+            list = above.textList();
+    }
+    for (QTextBlock block = doc.findBlock(first); block.isValid() && block.position() <= last;
+         block = block.next()) {
+        edit.setPosition(block.position());
+        if (on) {
+            if (block.textList() && block.textList() == list)
+                continue;
+            if (block.textList())
+                block.textList()->remove(block);
+            if (list)
+                list->add(block);
+            else
+                list = edit.createList(QTextListFormat::ListDisc);
+        } else if (QTextList* l = block.textList()) {
+            l->remove(block);
+            QTextBlockFormat f = block.blockFormat();
+            f.setIndent(0);
+            f.setObjectIndex(-1);
+            edit.setBlockFormat(f);
+        }
+    }
+    edit.endEditBlock();
+}
+
+std::optional<int> RichTextBox::SelIndent() const {
+    return CommonBlock<int>(*this, [](const QTextBlock& b) {
+        return static_cast<int>(std::lround(b.blockFormat().leftMargin() * kTwipsPerUnit));
+    });
+}
+
+void RichTextBox::SetSelIndent(int twips) {
+    MergeBlocks(*this, [twips](QTextBlockFormat& f) { f.setLeftMargin(twips / kTwipsPerUnit); });
+}
+
+std::optional<int> RichTextBox::SelHangingIndent() const {
+    return CommonBlock<int>(*this, [](const QTextBlock& b) {
+        return static_cast<int>(std::lround(-b.blockFormat().textIndent() * kTwipsPerUnit));
+    });
+}
+
+void RichTextBox::SetSelHangingIndent(int twips) {
+    MergeBlocks(*this, [twips](QTextBlockFormat& f) { f.setTextIndent(-twips / kTwipsPerUnit); });
+}
+
+std::optional<int> RichTextBox::SelRightIndent() const {
+    return CommonBlock<int>(*this, [](const QTextBlock& b) {
+        return static_cast<int>(std::lround(b.blockFormat().rightMargin() * kTwipsPerUnit));
+    });
+}
+
+void RichTextBox::SetSelRightIndent(int twips) {
+    MergeBlocks(*this, [twips](QTextBlockFormat& f) { f.setRightMargin(twips / kTwipsPerUnit); });
+}
+
+// ---- find ----
+
+int RichTextBox::Find(const QString& text, int start, int end, int options) {
+    if (text.isEmpty())
+        return -1;
+    const QTextDocument* doc = document();
+    if (start < 0 || start > TextLength())
+        return -1;
+    QTextDocument::FindFlags flags;
+    if (options & rtfMatchCase)
+        flags |= QTextDocument::FindCaseSensitively;
+    if (options & rtfWholeWord)
+        flags |= QTextDocument::FindWholeWords;
+    const QTextCursor found = doc->find(text, ToDocumentPosition(start), flags);
+    if (found.isNull())
+        return -1;
+    if (end >= 0 && end < TextLength() && found.selectionEnd() > ToDocumentPosition(end))
+        return -1;
+    if (!(options & rtfNoHighlight))
+        setTextCursor(found);
+    return FromDocumentPosition(found.selectionStart());
+}
+
+// ---- files ----
+
+void RichTextBox::LoadFile(const QString& path, int fileType) {
+    QFile file(path);
+    if (!QFileInfo::exists(path) || QFileInfo(path).isDir())
+        throw NumberedError(53, "File not found", "RichTextBox");
+    if (!file.open(QIODevice::ReadOnly))
+        throw NumberedError(75, "Path/File access error", "RichTextBox");
+    const QByteArray bytes = file.readAll();
+    const std::string_view view(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (fileType == rtfRTF && LooksLikeRtf(view)) {
+        ReplaceSelectionWithRtf(std::string(view), true);
+        return;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromStdString(DecodeCodePage(1252, view));
+    SetText(text);
+}
+
+void RichTextBox::SaveFile(const QString& path, int fileType) const {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw NumberedError(75, "Path/File access error", "RichTextBox");
+    const QByteArray bytes = fileType == rtfText ? Text().toUtf8() : TextRTF().toLatin1();
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw NumberedError(75, "Path/File access error", "RichTextBox");
+}
+
+// ---- lines ----
+
+int RichTextBox::LineCountOf(const QTextBlock& block) const {
+    if (lineWrapMode() == NoWrap)
+        return 1;
+    document()->documentLayout()->blockBoundingRect(block);
+    const QTextLayout* layout = block.layout();
+    return layout ? std::max(1, layout->lineCount()) : 1;
+}
+
+int RichTextBox::GetLineFromChar(int position) const {
+    const int p = ToDocumentPosition(position);
+    const QTextBlock block = document()->findBlock(p);
+    if (lineWrapMode() == NoWrap)
+        return block.blockNumber();
+    int line = 0;
+    for (QTextBlock b = document()->firstBlock(); b.isValid() && b != block; b = b.next())
+        line += LineCountOf(b);
+    LineCountOf(block);
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine l = layout->lineForTextPosition(p - block.position());
+        if (l.isValid())
+            line += l.lineNumber();
+    }
+    return line;
+}
+
+int RichTextBox::GetLineIndex(int line) const {
+    if (line < 0)
+        return -1;
+    if (lineWrapMode() == NoWrap) {
+        const QTextBlock b = document()->findBlockByNumber(line);
+        return b.isValid() ? FromDocumentPosition(b.position()) : -1;
+    }
+    for (QTextBlock b = document()->firstBlock(); b.isValid(); b = b.next()) {
+        const int n = LineCountOf(b);
+        if (line < n) {
+            const QTextLayout* layout = b.layout();
+            const int offset = layout && layout->lineCount() > line ? layout->lineAt(line).textStart() : 0;
+            return FromDocumentPosition(b.position() + offset);
+        }
+        line -= n;
+    }
+    return -1;
+}
+
+int RichTextBox::GetLineCount() const {
+    if (lineWrapMode() == NoWrap)
+        return document()->blockCount();
+    int lines = 0;
+    for (QTextBlock b = document()->firstBlock(); b.isValid(); b = b.next())
+        lines += LineCountOf(b);
+    return lines;
+}
+
+int RichTextBox::GetFirstVisibleLine() const {
+    const QPointF top(1, verticalScrollBar()->value() + 1);
+    const int p = document()->documentLayout()->hitTest(top, Qt::FuzzyHit);
+    return GetLineFromChar(FromDocumentPosition(std::max(0, p)));
+}
+
+void RichTextBox::LineScroll(int lines) {
+    const int target = std::clamp(GetFirstVisibleLine() + lines, 0, std::max(0, GetLineCount() - 1));
+    const int p = ToDocumentPosition(GetLineIndex(target));
+    const QTextBlock block = document()->findBlock(p);
+    const QRectF rect = document()->documentLayout()->blockBoundingRect(block);
+    double y = rect.top();
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine l = layout->lineForTextPosition(p - block.position());
+        if (l.isValid())
+            y += l.y();
+    }
+    verticalScrollBar()->setValue(static_cast<int>(std::lround(y)));
+}
+
+// ---- wrap ----
+
+bool RichTextBox::WordWrap() const { return lineWrapMode() != NoWrap; }
+
+void RichTextBox::SetWordWrap(bool on) { setLineWrapMode(on ? WidgetWidth : NoWrap); }
+
+// ---- input ----
+
+void RichTextBox::keyPressEvent(QKeyEvent* event) {
+    int shift = 0;
+    if (event->modifiers() & Qt::ShiftModifier)
+        shift |= 1;
+    if (event->modifiers() & Qt::ControlModifier)
+        shift |= 2;
+    if (event->modifiers() & Qt::AltModifier)
+        shift |= 4;
+    int code = KeyCodeOf(event->key());
+    emit KeyDown(code, shift);
+    if (code == 0) {
+        event->accept();
+        return;
+    }
+    // A line break within a paragraph would count differently in the text handed out:
+    // Shift+Enter starts a new paragraph like Enter.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                        QStringLiteral("\r"));
+        QTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void RichTextBox::mousePressEvent(QMouseEvent* event) {
+    int button = 0;
+    if (event->button() == Qt::LeftButton)
+        button = 1;
+    else if (event->button() == Qt::RightButton)
+        button = 2;
+    else if (event->button() == Qt::MiddleButton)
+        button = 4;
+    int shift = 0;
+    if (event->modifiers() & Qt::ShiftModifier)
+        shift |= 1;
+    if (event->modifiers() & Qt::ControlModifier)
+        shift |= 2;
+    if (event->modifiers() & Qt::AltModifier)
+        shift |= 4;
+    QTextEdit::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    emit MouseDown(button, shift, at.x(), at.y());
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlt) ||
+           QTextEdit::canInsertFromMimeData(source);
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData* source) {
+    if (isReadOnly() || !source)
+        return;
+    QTextCursor c = textCursor();
+    if (source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlt)) {
+        const QByteArray rtf = source->data(source->hasFormat(kRtfMime) ? kRtfMime : kRtfMimeAlt);
+        InsertModel(c, ReadRtf(std::string_view(rtf.constData(), static_cast<size_t>(rtf.size()))), false);
+    } else if (source->hasHtml() && acceptRichText()) {
+        // Through the document model: pictures, tables and line breaks inside
+        // paragraphs become what the box itself can hold.
+        QTextDocument scratch;
+        scratch.setDefaultFont(document()->defaultFont());
+        QTextCursor(&scratch).insertFragment(QTextDocumentFragment::fromHtml(source->html(), &scratch));
+        RtfDocument model = ModelOf(scratch);
+        model.lastOpen = true;
+        InsertModel(c, model, false);
+    } else if (source->hasText()) {
+        c.insertText(NormaliseBreaks(source->text()));
+    }
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+QMimeData* RichTextBox::createMimeDataFromSelection() const {
+    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    data->setText(SelText());
+    data->setData(kRtfMime, SelRTF().toLatin1());
+    return data;
+}
+
+} // namespace platform::richtext

@@ -33,7 +33,7 @@ constexpr qint64 kTargetBytes = 10 * 1024 * 1024;
 QByteArray Paragraph(int n) {
     return "Paragraph " + QByteArray::number(n) +
            ": the quick brown fox jumps over the lazy dog, caf\xC3\xA9 cr\xC3\xA8me "
-           "br\xC3\xBBl\xC3\xA9e, and a few more words to make a line of ordinary length.\r\n";
+           "br\xC3\xBBl\xC3\xA9" "e, and a few more words to make a line of ordinary length.\r\n";
 }
 
 QByteArray TextFile() {

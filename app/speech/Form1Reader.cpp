@@ -16,9 +16,6 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QUrl>
 #include <corvel/Corvel.h>
 #include <platform/browser/WebBrowser.h>
@@ -76,7 +73,7 @@ QString PageText(QWidget* host) {
 } // namespace
 
 QString speech::ReaderTextToRead(Form1& form) {
-    const QString text = form.ReadKind == 3 ? PageText(form.WB3) : form.RTB1->toPlainText();
+    const QString text = form.ReadKind == 3 ? PageText(form.WB3) : form.RTB1->Text();
     return ReaderText::Clean(text);
 }
 
@@ -100,15 +97,13 @@ void Form1::Option1_Click(int Index) {
         case 3: {
             WB3->hide();
             RTB1->show();
-            RTB1->clear();
-            QTextCharFormat format;
-            format.setFontFamilies({QStringLiteral("Arial"), QStringLiteral("Tahoma")});
-            format.setFontPointSize(10);
-            format.setForeground(QColor(0, 0, 0));
-            RTB1->setCurrentCharFormat(format);
+            RTB1->SetText(QString());
+            RTB1->SetSelFontName(QStringLiteral("Arial,Tahoma"));
+            RTB1->SetSelFontSize(10);
+            RTB1->SetSelColor(QColor(0, 0, 0));
             const QString text = platform::desktop::Clipboard::GetText();
-            RTB1->textCursor().insertText(text, format);
-            RTBTemp->setPlainText(text);
+            RTB1->SetSelText(text);
+            RTBTemp->SetText(text);
             ReadKind = 4;
             Corvel6.at(0)->SetEnabled(false);
             Corvel6.at(3)->hide();

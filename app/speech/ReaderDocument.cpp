@@ -5,7 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTextEdit>
+#include <platform/richtext/RichTextBox.h>
 
 namespace ReaderDocument {
 
@@ -13,7 +13,7 @@ bool IsRtf(const QByteArray& bytes) {
     return bytes.startsWith("{\\rtf");
 }
 
-void LoadFile(QTextEdit* box, const QString& path) {
+void LoadFile(platform::richtext::RichTextBox* box, const QString& path) {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         Err::Raise(FileAccessError, QStringLiteral("Path/File access error"),
@@ -22,12 +22,11 @@ void LoadFile(QTextEdit* box, const QString& path) {
     if (file.error() != QFileDevice::NoError)
         Err::Raise(FileAccessError, QStringLiteral("Path/File access error"),
                    QStringLiteral("RichTextBox"));
-    if (IsRtf(bytes)) {
-        // TODO(reader): the rich-text box's RTF reader
-        box->setPlainText(QString::fromLatin1(bytes));
-        return;
-    }
-    box->setPlainText(ReaderText::DecodeTextFile(bytes));
+    // RTF is 8-bit text: each byte stays one character for the box's reader.
+    if (IsRtf(bytes))
+        box->SetTextRTF(QString::fromLatin1(bytes));
+    else
+        box->SetText(ReaderText::DecodeTextFile(bytes));
 }
 
 } // namespace ReaderDocument

@@ -235,9 +235,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("preview");
         QTest::newRow("utf-8") << 0 << QByteArray("Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\ne")
-                               << u"Crème brûlé\ne"_qs;
+                               << u"Crème brûlé\r\ne"_qs;
         QTest::newRow("windows-1252") << 0 << QByteArray("Cr\xE8me br\xFBl\xE9\r\ne")
-                                      << u"Crème brûlé\ne"_qs;
+                                      << u"Crème brûlé\r\ne"_qs;
         // Before any choice the dialog has no filter and the file still opens.
         QTest::newRow("no kind chosen") << -1 << QByteArray("Just text") << u"Just text"_qs;
     }
@@ -250,10 +250,28 @@ private slots:
         willPick(fixture("file.txt", bytes));
         form_->Corvel6_Click(0);
         QCOMPARE(filters_, QStringList{option < 0 ? QString() : QString("Text Files (*.txt)")});
-        QCOMPARE(form_->RTB1->toPlainText(), preview);
+        QCOMPARE(form_->RTB1->Text(), preview);
         QCOMPARE(speech::ReaderTextToRead(*form_), preview);
         QCOMPARE(status(), QString("Ready..."));
         QVERIFY(MessageBox::shown().isEmpty());
+    }
+
+    void rtfFilesOpenFormatted() {
+        choose(1);
+        willPick(fixture("letter.rtf",
+                         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+                         "\\pard\\f0\\fs20 Dear **friend**, a \\b bold\\b0  caf\\'e9 --\\par\r\n"
+                         "Second | line\\par\r\n}"));
+        form_->Corvel6_Click(0);
+        QCOMPARE(filters_, QStringList{"RichText Files (*.rtf)"});
+        QVERIFY(form_->RTB1->Text().startsWith(u"Dear **friend**, a bold café --\r\nSecond | line"_qs));
+        QVERIFY(!form_->RTB1->Text().contains("rtf"));
+        const int bold = form_->RTB1->Text().indexOf("bold");
+        form_->RTB1->SetSelStart(bold);
+        form_->RTB1->SetSelLength(4);
+        QCOMPARE(form_->RTB1->SelBold(), std::optional<bool>(true));
+        QVERIFY(speech::ReaderTextToRead(*form_).startsWith(
+            u"Dear friend, a bold café \r\nSecond line"_qs));
     }
 
     void webPagesShowWithoutScriptsAndReadTheirVisibleText() {
@@ -349,17 +367,19 @@ private slots:
     }
 
     void clipboardTextGoesIntoThePreview() {
-        platform::desktop::Clipboard::SetText("Copied -- text\nsecond line");
+        platform::desktop::Clipboard::SetText("Copied -- text\r\nsecond line");
         choose(3);
         QCOMPARE(form_->ReadKind, 4);
-        QCOMPARE(form_->RTB1->toPlainText(), QString("Copied -- text\nsecond line"));
-        QCOMPARE(form_->RTBTemp->toPlainText(), form_->RTB1->toPlainText());
-        const QTextCharFormat format = form_->RTB1->document()->begin().begin().fragment().charFormat();
-        QCOMPARE(format.fontFamilies().toStringList().value(0), QString("Arial"));
-        QCOMPARE(format.fontPointSize(), 10.0);
-        QCOMPARE(format.foreground().color(), QColor(Qt::black));
+        QCOMPARE(form_->RTB1->Text(), QString("Copied -- text\r\nsecond line"));
+        QCOMPARE(form_->RTBTemp->Text(), form_->RTB1->Text());
+        form_->RTB1->SetSelStart(0);
+        form_->RTB1->SetSelLength(form_->RTB1->TextLength());
+        QCOMPARE(form_->RTB1->SelFontName().value_or(QString()).section(',', 0, 0).trimmed(),
+                 QString("Arial"));
+        QCOMPARE(form_->RTB1->SelFontSize(), std::optional<double>(10));
+        QCOMPARE(form_->RTB1->SelColor(), std::optional<QColor>(QColor(0, 0, 0)));
         QVERIFY(!form_->Corvel6[0]->Enabled());
-        QCOMPARE(speech::ReaderTextToRead(*form_), QString("Copied  text\nsecond line"));
+        QCOMPARE(speech::ReaderTextToRead(*form_), QString("Copied  text\r\nsecond line"));
 
         // The open button does nothing; a later copy needs the option again.
         OpenDialog::SetAnswerer([](const QString&) -> QString {
@@ -368,9 +388,9 @@ private slots:
         });
         form_->Corvel6_Click(0);
         platform::desktop::Clipboard::SetText("Later");
-        QCOMPARE(form_->RTB1->toPlainText(), QString("Copied -- text\nsecond line"));
+        QCOMPARE(form_->RTB1->Text(), QString("Copied -- text\r\nsecond line"));
         choose(3);
-        QCOMPARE(form_->RTB1->toPlainText(), QString("Later"));
+        QCOMPARE(form_->RTB1->Text(), QString("Later"));
     }
 
     void aCancelledDialogKeepsThePreview() {
@@ -379,7 +399,7 @@ private slots:
         form_->Corvel6_Click(0);
         willPick(QString());
         form_->Corvel6_Click(0);
-        QCOMPARE(form_->RTB1->toPlainText(), QString("First"));
+        QCOMPARE(form_->RTB1->Text(), QString("First"));
         QCOMPARE(status(), QString("Ready..."));
         QVERIFY(MessageBox::shown().isEmpty());
     }
@@ -407,7 +427,7 @@ private slots:
         QCOMPARE(shown[0].prompt, QString("There was an error accessing the specified File."));
         QCOMPARE(shown[0].code, 64);
         QCOMPARE(shown[0].title, QString("Parlavox"));
-        QCOMPARE(form_->RTB1->toPlainText(), QString("Kept"));
+        QCOMPARE(form_->RTB1->Text(), QString("Kept"));
         QCOMPARE(status(), QString("Ready..."));
     }
 

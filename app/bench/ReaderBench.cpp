@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
 
     if (!VoiceList::HasEngine(form)) {
         std::printf("  read: no speech engine installed, not measured\n");
+        AgentHost::DestroyAgent1();
         return 0;
     }
     // A short document, then the 10 MB one: reading starts with the first words either way.
@@ -155,5 +156,7 @@ int main(int argc, char** argv) {
         std::printf("  Read to speaking (%s): %8.1f ms (target < 150)\n",
                     path == small ? "short text" : "10 MB text", Median(readMs));
     }
+    // The character goes before the application does.
+    AgentHost::DestroyAgent1();
     return 0;
 }

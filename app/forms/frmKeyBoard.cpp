@@ -27,7 +27,7 @@ const CharacterList kLists[] = {
 constexpr int kListCount = int(std::size(kLists));
 
 // Panel size and the margins of its placement, in twips.
-constexpr int kWidth = 4860;
+constexpr int kWidth = 5400;
 constexpr int kHeight = 1560;
 constexpr int kRightMargin = 315;
 constexpr int kBottomMargin = 1215;

@@ -16,6 +16,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTextCharFormat>
 #include <QUrl>
 #include <corvel/Corvel.h>
 #include <platform/browser/WebBrowser.h>
@@ -98,6 +99,8 @@ void Form1::Option1_Click(int Index) {
             WB3->hide();
             RTB1->show();
             RTB1->SetText(QString());
+            // Plain text: nothing of the last document's look (bold, italic) carries over.
+            RTB1->setCurrentCharFormat(QTextCharFormat());
             RTB1->SetSelFontName(QStringLiteral("Arial,Tahoma"));
             RTB1->SetSelFontSize(10);
             RTB1->SetSelColor(QColor(0, 0, 0));

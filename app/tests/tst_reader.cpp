@@ -93,9 +93,11 @@ class ReaderTest : public QObject {
             return path;
         });
     }
+    // As the person does it: a click on the option.
     void choose(int kind) {
-        form_->Option1.value(kind)->setChecked(true);
-        form_->Option1_Click(kind);
+        QRadioButton* option = form_->Option1.value(kind);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        QVERIFY(option->isChecked());
     }
     bool openWebPage(const QString& path) {
         QSignalSpy complete(wb3(), &WebBrowser::DocumentComplete);
@@ -367,6 +369,8 @@ private slots:
     }
 
     void clipboardTextGoesIntoThePreview() {
+        // A bold document before: the clipboard's text still comes plain.
+        form_->RTB1->SetTextRTF("{\\rtf1\\ansi \\b\\i\\fs40 Bold\\par}");
         platform::desktop::Clipboard::SetText("Copied -- text\r\nsecond line");
         choose(3);
         QCOMPARE(form_->ReadKind, 4);
@@ -378,6 +382,8 @@ private slots:
                  QString("Arial"));
         QCOMPARE(form_->RTB1->SelFontSize(), std::optional<double>(10));
         QCOMPARE(form_->RTB1->SelColor(), std::optional<QColor>(QColor(0, 0, 0)));
+        QCOMPARE(form_->RTB1->SelBold(), std::optional<bool>(false));
+        QCOMPARE(form_->RTB1->SelItalic(), std::optional<bool>(false));
         QVERIFY(!form_->Corvel6[0]->Enabled());
         QCOMPARE(speech::ReaderTextToRead(*form_), QString("Copied  text\r\nsecond line"));
 

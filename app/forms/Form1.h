@@ -107,6 +107,9 @@ public:
     void Text1_Change();
     void Text3_KeyPress(int KeyAscii);
     void Option1_Click(int Index);
+    void WB3_BeforeNavigate2(const QString& URL);
+    void WB3_DownloadBegin();
+    void WB3_DocumentComplete(QObject* pDisp, const QString& URL);
     void Option2_Click(int Index);
     void Option5_Click(int Index);
     void Slider1_Change(int Index);
@@ -128,6 +131,10 @@ public:
     short SaveFormat = 0;
     QString SaveFilter;
     QString HtmlDocument;
+    // Reader page: the document kind (0 none yet, 1 text file, 2 RTF file, 3 web page,
+    // 4 clipboard) and the open dialog's filter for it.
+    int ReadKind = 0;
+    QString OpenFilter;
 
     // The controls of the design.
     QMap<int, QGroupBox*> Frame3;

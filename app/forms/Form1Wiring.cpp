@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <corvel/Corvel.h>
+#include <platform/browser/WebBrowser.h>
 
 namespace {
 
@@ -100,6 +101,13 @@ void Form1::ConnectHandlers() {
     for (auto it = Option1.cbegin(); it != Option1.cend(); ++it)
         connect(it.value(), &QRadioButton::clicked, this,
                 [this, i = it.key()] { Option1_Click(i); });
+    auto* wb3 = platform::browser::WebBrowser::In(WB3);
+    connect(wb3, &platform::browser::WebBrowser::BeforeNavigate2, this,
+            [this](QObject*, const QString& url, int, const QString&, const QByteArray&,
+                   const QString&, bool*) { WB3_BeforeNavigate2(url); });
+    connect(wb3, &platform::browser::WebBrowser::DownloadBegin, this, &Form1::WB3_DownloadBegin);
+    connect(wb3, &platform::browser::WebBrowser::DocumentComplete, this,
+            &Form1::WB3_DocumentComplete);
     for (auto it = Option2.cbegin(); it != Option2.cend(); ++it)
         connect(it.value(), &QRadioButton::clicked, this,
                 [this, i = it.key()] { Option2_Click(i); });

@@ -2,6 +2,7 @@
 #include "core/ErrorTrap.h"
 #include "core/modMain.h"
 #include "forms/Form1.h"
+#include "forms/frmSysTray.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
 #include "shell/Twips.h"
@@ -120,7 +121,8 @@ void Form1::Form_Resize() {
         return;
     using ErrorTrap::Skip;
     Skip([&] {
-        if (isMinimized() && HideWhenMinimized)
+        // Hidden, the window comes back only through the tray icon.
+        if (isMinimized() && HideWhenMinimized && frmSysTray::IconShown())
             hide();
     });
     Skip([&] {

@@ -5,6 +5,7 @@
 #include "core/ServiceAddresses.h"
 #include "core/modMain.h"
 #include "forms/Form1.h"
+#include "forms/frmKeyBoard.h"
 #include "shell/TextBox.h"
 #include "translation/Connectivity.h"
 #include "translation/WordCount.h"
@@ -325,8 +326,7 @@ void TranslationExchange::Corvel1_Click(int Index) {
             form_.RichTextBox2->setPlainText(form_.Text2->Text());
             break;
         case 8:
-            if (form_.frmKeyBoard)
-                form_.frmKeyBoard->show();
+            frmKeyBoard::Open(form_);
             break;
         case 9:
             if (form_.frmFont)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class Form1;
+
+namespace speech {
+
+// What the Reader page's "&Read" speaks, cleaned: the preview's text, or for a web page
+// the visible text of the page (empty before a page exists).
+QString ReaderTextToRead(Form1& form);
+
+} // namespace speech

@@ -4,6 +4,7 @@
 #include "core/ErrorTrap.h"
 #include "core/ServiceAddresses.h"
 #include "core/modMain.h"
+#include "editor/EditorWindows.h"
 #include "forms/Form1.h"
 #include "shell/TextBox.h"
 #include "translation/Connectivity.h"
@@ -312,10 +313,7 @@ void TranslationExchange::Corvel1_Click(int Index) {
             if (form_.frmKeyBoard)
                 form_.frmKeyBoard->show();
             break;
-        case 9:
-            if (form_.frmFont)
-                form_.frmFont->show();
-            break;
+        case 9: editor::ShowFontOptions(form_); break;
         default:
             break;
         }

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QTimer>
 #include <corvel/Corvel.h>
 
 namespace {
@@ -31,6 +32,8 @@ void Form1::BindUndoEngine() {
     Undo->Create(this, RichTextBox2, 250);
     // The right button opens the Editor menu (RichTextBox2_MouseDown), not the box's own.
     RichTextBox2->setContextMenuPolicy(Qt::PreventContextMenu);
+    // The font boxes show the editor's font from the start, once the load has filled them.
+    QTimer::singleShot(0, this, [this] { RichTextBox2_SelChange(); });
 }
 
 void Form1::SetNormalViewMode() {

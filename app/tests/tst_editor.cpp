@@ -2,9 +2,13 @@
 #include "editor/clsUndo.h"
 #include "editor/modFormatting.h"
 #include "forms/frmFind.h"
+#include "forms/frmFont.h"
 #include "support/DesktopScript.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <platform/colorpicker/clrPicker.h>
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -37,6 +41,8 @@ private slots:
     void replaceAll_data();
     void replaceAll();
     void replaceModeAndEmptySearchText();
+
+    void fontOptionsApplyAndReset();
 
     void styleTogglesOnMixedSelections();
     void bulletsAndIndents();
@@ -326,6 +332,45 @@ void EditorTest::replaceModeAndEmptySearchText() {
     QCOMPARE(MessageBox::shown().last().title, QStringLiteral("Text not found"));
     QCOMPARE(window.cmdFind->text(), QStringLiteral("&Find"));
     QVERIFY(!window.cmdReplace->isEnabled());
+}
+
+// ---- Font Options ----
+
+void EditorTest::fontOptionsApplyAndReset() {
+    QPlainTextEdit text1(window_.get()), text2(window_.get());
+    QFont start(QStringLiteral("DejaVu Sans"));
+    start.setPointSize(12);
+    start.setBold(true);
+    text1.setFont(start);
+    text2.setFont(start);
+    {
+        frmFont window(&text1, {&text1, &text2}, window_.get());
+        QCOMPARE(window.Combo1[0]->currentText(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(window.Combo1[1]->currentText(), QStringLiteral("Bold"));
+        QCOMPARE(window.Combo1[2]->currentText(), QStringLiteral("12"));
+        QVERIFY(!window.Command1[2]->isEnabled());
+        window.Command1_Click(3);   // Reset, then Cancel: nothing changes
+        window.Command1_Click(1);
+    }
+    QCOMPARE(text1.font(), start);
+    QCOMPARE(text2.font(), start);
+
+    frmFont window(&text1, {&text1, &text2}, window_.get());
+    window.Combo1[1]->setCurrentIndex(3);
+    window.Combo1[2]->setCurrentIndex(window.Combo1[2]->findText(QStringLiteral("16")));
+    window.Combo1_Click(1);
+    window.Check1[0]->click();
+    window.clrPicker1->SetColor(Qt::red);
+    window.clrPicker1_ColorPicked();
+    QCOMPARE(window.Label2->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QVERIFY(window.Command1[2]->isEnabled());
+    window.Command1_Click(2);   // Apply
+    for (QPlainTextEdit* box : {&text1, &text2}) {
+        QVERIFY(box->font().bold() && box->font().italic() && box->font().underline());
+        QCOMPARE(box->font().pointSize(), 16);
+        QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::red));
+    }
+    QVERIFY(!window.Command1[2]->isEnabled());
 }
 
 // ---- formatting ----

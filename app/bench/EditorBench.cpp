@@ -43,6 +43,7 @@ QString MakeText() {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);   // each figure as soon as it is measured
     QApplication app(argc, argv);
     platform::desktop::MessageBox::setScripted(true);
     QWidget window;

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <memory>
 
+#include "platform/colorpicker/clrPalette.h"
 #include "platform/richtext/RichTextBox.h"
 
 class QAction;
@@ -24,6 +25,7 @@ class QTextEdit;
 class QTimer;
 class StatusBar;
 class TextBox;
+class clsUndo;
 class clsPages;
 class clsResize;
 namespace corvel {
@@ -115,6 +117,13 @@ public:
     void Slider1_Change(int Index);
     void Label2_Click(int Index);
 
+    // The editor's own handlers (app/editor/).
+    void Undo_StateChanged();
+    void RichTextBox2_Change();
+    void RichTextBox2_SelChange();
+    void RichTextBox2_MouseDown(int Button, int Shift, int X, int Y);
+    void clrPalette1_Click();
+
     // State of the window.
     bool LayoutReady = false;
     bool ListFilled = false;
@@ -164,7 +173,7 @@ public:
     platform::richtext::RichTextBox* RichTextBox2 = nullptr;
     platform::richtext::RichTextBox* RTB1 = nullptr;
     platform::richtext::RichTextBox* RTBTemp = nullptr;
-    QWidget* clrPalette1 = nullptr;
+    platform::colorpicker::clrPalette* clrPalette1 = nullptr;
     // Where the three browser components sit (the browser component fills them).
     QWidget* WB1 = nullptr;
     QWidget* WB2 = nullptr;
@@ -193,6 +202,8 @@ public:
     // Long-lived objects.
     std::unique_ptr<clsPages> Pages;
     std::unique_ptr<clsResize> Resize;
+    // The editor's undo engine (a child of the window, made by BindUndoEngine).
+    clsUndo* Undo = nullptr;
 
     // The other windows the main window unloads when it closes.
     QPointer<QWidget> frmPreview, frmKeyBoard, frmFind, frmCache, frmAbout, frmFont;

@@ -223,7 +223,7 @@ void Form1::BuildEditorPage(QWidget* page) {
     Line1[6] = NewLine(page, 820);
     RichTextBox2 = Place(new platform::richtext::RichTextBox(page), 0, 880, kPageWidth, kPageHeight - 880);
     RichTextBox2->setObjectName(QStringLiteral("RichTextBox2"));
-    clrPalette1 = Place(new QFrame(page), 0, 880, 2400, 1200);
+    clrPalette1 = Place(new platform::colorpicker::clrPalette(page), 0, 880, 2600, 1700);
     clrPalette1->setObjectName(QStringLiteral("clrPalette1"));
     clrPalette1->hide();
 }

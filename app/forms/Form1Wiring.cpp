@@ -96,6 +96,14 @@ void Form1::ConnectHandlers() {
         connect(Combo3[i], qOverload<int>(&QComboBox::activated), this,
                 [this, i] { Combo3_Click(i); });
     connect(Text1, &TextBox::Change, this, &Form1::Text1_Change);
+    connect(RichTextBox2, &platform::richtext::RichTextBox::Change, this,
+            &Form1::RichTextBox2_Change);
+    connect(RichTextBox2, &platform::richtext::RichTextBox::SelChange, this,
+            &Form1::RichTextBox2_SelChange);
+    connect(RichTextBox2, &platform::richtext::RichTextBox::MouseDown, this,
+            &Form1::RichTextBox2_MouseDown);
+    connect(clrPalette1, &platform::colorpicker::clrPalette::Click, this,
+            &Form1::clrPalette1_Click);
     Text3->installEventFilter(new KeyPressForwarder(this, Text3));
 
     for (auto it = Option1.cbegin(); it != Option1.cend(); ++it)

@@ -4,6 +4,7 @@
 #include "core/ErrorTrap.h"
 #include "core/ServiceAddresses.h"
 #include "core/modMain.h"
+#include "editor/EditorWindows.h"
 #include "forms/Form1.h"
 #include "forms/frmKeyBoard.h"
 #include "shell/TextBox.h"
@@ -328,10 +329,7 @@ void TranslationExchange::Corvel1_Click(int Index) {
         case 8:
             frmKeyBoard::Open(form_);
             break;
-        case 9:
-            if (form_.frmFont)
-                form_.frmFont->show();
-            break;
+        case 9: editor::ShowFontOptions(form_); break;
         default:
             break;
         }

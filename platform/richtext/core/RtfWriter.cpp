@@ -179,7 +179,8 @@ public:
             case Alignment::Justify: out_ += "\\qj"; break;
             case Alignment::Left: break;
             }
-            needSpace_ = true;
+            // A delimiting space is owed only after a control word, not after a group.
+            needSpace_ = out_.back() != '}';
             for (const TextRun& r : p.runs) {
                 if (r.text.empty())
                     continue;

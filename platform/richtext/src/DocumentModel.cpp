@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <cmath>
+#include <unordered_map>
 
 namespace platform::richtext {
 namespace {
@@ -38,16 +39,22 @@ void SetParagraphFormat(Paragraph& p, const QTextBlock& block) {
 void AddRun(Paragraph& p, const QString& text, const CharStyle& style) {
     if (text.isEmpty())
         return;
+    bool dirty = false;
+    for (QChar c : text)
+        if (c == QChar::ObjectReplacementCharacter || (c.unicode() < 0x20 && c != u'\t')) {
+            dirty = true;
+            break;
+        }
     QString clean;
-    clean.reserve(text.size());
-    for (QChar c : text) {
-        if (c == QChar::ObjectReplacementCharacter || (c.unicode() < 0x20 && c != u'\t'))
-            continue;
-        clean += c;
+    if (dirty) {
+        clean.reserve(text.size());
+        for (QChar c : text)
+            if (c != QChar::ObjectReplacementCharacter && (c.unicode() >= 0x20 || c == u'\t'))
+                clean += c;
+        if (clean.isEmpty())
+            return;
     }
-    if (clean.isEmpty())
-        return;
-    const std::string utf8 = clean.toStdString();
+    const std::string utf8 = (dirty ? clean : text).toStdString();
     if (!p.runs.empty() && p.runs.back().style == style)
         p.runs.back().text += utf8;
     else
@@ -113,6 +120,14 @@ RtfDocument ModelOf(const QTextDocument& document, int from, int to) {
         to = end;
     from = std::clamp(from, 0, end);
     const bool whole = from == 0 && to == end;
+    // Fragments share a few formats: each is turned into a style once.
+    std::unordered_map<int, CharStyle> styles;
+    auto styleOf = [&styles, &document](const QTextFragment& f) -> const CharStyle& {
+        auto it = styles.find(f.charFormatIndex());
+        if (it == styles.end())
+            it = styles.emplace(f.charFormatIndex(), StyleOf(f.charFormat(), document)).first;
+        return it->second;
+    };
     QTextBlock block = document.findBlock(from);
     while (block.isValid()) {
         const int blockStart = block.position();
@@ -131,8 +146,8 @@ RtfDocument ModelOf(const QTextDocument& document, int from, int to) {
             const int b = std::min(fe, to);
             if (a >= b)
                 continue;
-            const CharStyle style = StyleOf(frag.charFormat(), document);
-            QString text = frag.text().mid(a - fs, b - a);
+            const CharStyle& style = styleOf(frag);
+            QString text = a == fs && b == fe ? frag.text() : frag.text().mid(a - fs, b - a);
             // A line break inside a paragraph becomes a paragraph of its own.
             qsizetype lineBreak;
             while ((lineBreak = text.indexOf(QChar::LineSeparator)) >= 0) {

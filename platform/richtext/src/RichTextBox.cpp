@@ -533,7 +533,7 @@ void RichTextBox::SaveFile(const QString& path, int fileType) const {
 // ---- lines ----
 
 int RichTextBox::LineCountOf(const QTextBlock& block) const {
-    if (lineWrapMode() == NoWrap)
+    if (!WordWrap())
         return 1;
     document()->documentLayout()->blockBoundingRect(block);
     const QTextLayout* layout = block.layout();
@@ -543,7 +543,7 @@ int RichTextBox::LineCountOf(const QTextBlock& block) const {
 int RichTextBox::GetLineFromChar(int position) const {
     const int p = ToDocumentPosition(position);
     const QTextBlock block = document()->findBlock(p);
-    if (lineWrapMode() == NoWrap)
+    if (!WordWrap())
         return block.blockNumber();
     int line = 0;
     for (QTextBlock b = document()->firstBlock(); b.isValid() && b != block; b = b.next())
@@ -560,7 +560,7 @@ int RichTextBox::GetLineFromChar(int position) const {
 int RichTextBox::GetLineIndex(int line) const {
     if (line < 0)
         return -1;
-    if (lineWrapMode() == NoWrap) {
+    if (!WordWrap()) {
         const QTextBlock b = document()->findBlockByNumber(line);
         return b.isValid() ? FromDocumentPosition(b.position()) : -1;
     }
@@ -577,7 +577,7 @@ int RichTextBox::GetLineIndex(int line) const {
 }
 
 int RichTextBox::GetLineCount() const {
-    if (lineWrapMode() == NoWrap)
+    if (!WordWrap())
         return document()->blockCount();
     int lines = 0;
     for (QTextBlock b = document()->firstBlock(); b.isValid(); b = b.next())
@@ -607,9 +607,14 @@ void RichTextBox::LineScroll(int lines) {
 
 // ---- wrap ----
 
-bool RichTextBox::WordWrap() const { return lineWrapMode() != NoWrap; }
+bool RichTextBox::WordWrap() const { return wordWrapMode() != QTextOption::NoWrap; }
 
-void RichTextBox::SetWordWrap(bool on) { setLineWrapMode(on ? WidgetWidth : NoWrap); }
+// Lines stay laid out to the window's width either way, so centred and right-aligned
+// paragraphs keep their place when lines do not wrap; long lines then run past the edge.
+void RichTextBox::SetWordWrap(bool on) {
+    setLineWrapMode(WidgetWidth);
+    setWordWrapMode(on ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+}
 
 // ---- input ----
 

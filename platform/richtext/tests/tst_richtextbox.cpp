@@ -325,6 +325,7 @@ void TestRichTextBox::wordWrapSwitch() {
     box.SetWordWrap(false);
     QVERIFY(!box.WordWrap());
     QCOMPARE(box.GetLineCount(), 1);
+    QVERIFY(box.horizontalScrollBar()->maximum() > 0);   // the long line can be reached
     box.SetWordWrap(true);
     QVERIFY(box.WordWrap());
     QVERIFY(box.GetLineCount() > 3);

@@ -29,7 +29,8 @@ QString MakeText() {
     QStringList lines;
     int size = 0;
     for (int i = 0; size < 1024 * 1024; ++i) {
-        QString line = QStringLiteral("line %1 of the sample text, ").arg(i, 6, 10, QLatin1Char('0'));
+        QString line =
+            QStringLiteral("line %1 of the sample text, ").arg(i, 6, 10, QLatin1Char('0'));
         line += i < 10000 ? QStringLiteral("target ") : QStringLiteral("other ");
         while (line.size() < 98)
             line += QStringLiteral("words ");
@@ -43,7 +44,7 @@ QString MakeText() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::setvbuf(stdout, nullptr, _IONBF, 0);   // each figure as soon as it is measured
+    std::setvbuf(stdout, nullptr, _IONBF, 0); // each figure as soon as it is measured
     QApplication app(argc, argv);
     platform::desktop::MessageBox::setScripted(true);
     QWidget window;
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
     QObject::connect(box, &platform::richtext::RichTextBox::Change, [&] {
         const int start = box->SelStart();
         const int line = box->GetLineFromChar(start);
-        status = QStringLiteral("Ln %1, Col %2").arg(line + 1).arg(start - box->GetLineIndex(line) + 1);
+        status =
+            QStringLiteral("Ln %1, Col %2").arg(line + 1).arg(start - box->GetLineIndex(line) + 1);
     });
     window.show();
     const QString text = MakeText();
@@ -75,57 +77,83 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::processEvents();
 
+    // Names of parts to run ("steps", "keys", "replace"); none: all of them.
+    QStringList parts = QCoreApplication::arguments().mid(1);
+    auto runs = [&parts](const char* part) {
+        return parts.isEmpty() || parts.contains(QLatin1String(part));
+    };
+
     clsUndo undo;
     undo.Create(&window, box, 250);
     undo.Timer()->stop();
 
     // A snapshot: the whole document as RTF, cut into shared pieces.
     std::string rtf;
-    const double rtfMs = Ms([&] { rtf = box->TextRTF().toStdString(); });
+    const double rtfMs = Ms([&] { rtf = box->TextRTFBytes(); });
     SnapshotText first;
     const double cutMs = Ms([&] { first = SnapshotText::Make(rtf, nullptr); });
-    std::printf("document: %.2f MB text, %.2f MB RTF\n", text.size() / 1048576.0, rtf.size() / 1048576.0);
+    std::printf("document: %.2f MB text, %.2f MB RTF\n", text.size() / 1048576.0,
+                rtf.size() / 1048576.0);
     std::printf("snapshot: %.1f ms (RTF %.1f ms + pieces %.1f ms)\n", rtfMs + cutMs, rtfMs, cutMs);
 
     // 1,000 undo steps: an edit somewhere, then the engine's own snapshot.
-    const auto t0 = Clock::now();
-    for (int step = 0; step < 1000; ++step) {
-        box->SetSelStart((step * 7919) % (text.size() - 10));
-        box->SetSelText(QStringLiteral("x"));
-        undo.Timer()->start(0);
-        while (undo.Timer()->isActive())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (runs("steps")) {
+        const auto t0 = Clock::now();
+        for (int step = 0; step < 1000; ++step) {
+            box->SetSelStart((step * 7919) % (text.size() - 10));
+            box->SetSelText(QStringLiteral("x"));
+            undo.Timer()->start(0);
+            while (undo.Timer()->isActive())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        // start(0) above changed the engine's delay: give it back.
+        undo.Timer()->setInterval(250);
+        const double undoMs = Ms([&] { undo.Undo(); });
+        const double redoMs = Ms([&] { undo.Redo(); });
+        std::printf("Undo: %.1f ms, Redo: %.1f ms\n", undoMs, redoMs);
+        const double stepsMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        std::printf("1,000 undo steps: %d snapshots hold %.1f MB (a full copy each: %.0f MB); "
+                    "%.1f ms per step\n",
+                    undo.UndoCount(), undo.HeldBytes() / 1048576.0,
+                    undo.UndoCount() * rtf.size() / 1048576.0, stepsMs / 1000);
     }
-    const double stepsMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    std::printf("1,000 undo steps: %d snapshots hold %.1f MB (a full copy each: %.0f MB); "
-                "%.1f ms per step\n",
-                undo.UndoCount(), undo.HeldBytes() / 1048576.0,
-                undo.UndoCount() * rtf.size() / 1048576.0, stepsMs / 1000);
 
-    // A key press in the middle of the document.
-    box->SetSelStart(text.size() / 2);
-    box->setFocus();
-    double worst = 0, total = 0;
-    for (int i = 0; i < 50; ++i) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        const double ms = Ms([&] {
-            QApplication::sendEvent(box, &press);
+    // A key press in the middle of the document, with lines unwrapped (the editor's start)
+    // and wrapped.
+    if (runs("keys")) {
+        const int presses =
+            qEnvironmentVariableIntValue("KEYS") > 0 ? qEnvironmentVariableIntValue("KEYS") : 50;
+        for (const bool wrap : {false, true}) {
+            box->SetWordWrap(wrap);
+            box->SetSelStart(text.size() / 2);
+            box->setFocus();
             QCoreApplication::processEvents();
-        });
-        worst = std::max(worst, ms);
-        total += ms;
+            double worst = 0, total = 0;
+            for (int i = 0; i < presses; ++i) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+                const double ms = Ms([&] {
+                    QApplication::sendEvent(box, &press);
+                    QCoreApplication::processEvents();
+                });
+                worst = std::max(worst, ms);
+                total += ms;
+            }
+            std::printf("key press, word wrap %s: %.2f ms average, %.2f ms worst (%s)\n",
+                        wrap ? "on" : "off", total / presses, worst, qPrintable(status));
+        }
+        box->SetWordWrap(false);
     }
-    std::printf("key press: %.2f ms average, %.2f ms worst (%s)\n", total / 50, worst,
-                qPrintable(status));
 
     // Replace All of a word occurring 10,000 times.
-    frmFind find(box, &window);
-    find.cboFind->setEditText(QStringLiteral("target"));
-    find.cmdReplace->click();
-    find.cboReplace->setEditText(QStringLiteral("goal"));
-    const double replaceMs = Ms([&] { find.cmdReplaceAll->click(); });
-    const auto shown = platform::desktop::MessageBox::shown();
-    std::printf("Replace All: %.0f ms (%s)\n", replaceMs,
-                shown.isEmpty() ? "no message" : qPrintable(shown.last().prompt.simplified()));
+    if (runs("replace")) {
+        frmFind find(box, &window);
+        find.cboFind->setEditText(QStringLiteral("target"));
+        find.cmdReplace->click();
+        find.cboReplace->setEditText(QStringLiteral("goal"));
+        const double replaceMs = Ms([&] { find.cmdReplaceAll->click(); });
+        const auto shown = platform::desktop::MessageBox::shown();
+        std::printf("Replace All: %.0f ms (%s)\n", replaceMs,
+                    shown.isEmpty() ? "no message" : qPrintable(shown.last().prompt.simplified()));
+    }
     return 0;
 }

@@ -23,7 +23,8 @@ bool clsUndo::Create(QObject* controls, platform::richtext::RichTextBox* box, in
         MyTimer->setInterval(delay);
         connect(MyTimer, &QTimer::timeout, this, &clsUndo::MyTimer_Timer);
         MyRichTextBox = box;
-        connect(box, &platform::richtext::RichTextBox::Change, this, &clsUndo::MyRichTextBox_Change);
+        connect(box, &platform::richtext::RichTextBox::Change, this,
+                &clsUndo::MyRichTextBox_Change);
         connect(box, &platform::richtext::RichTextBox::SelChange, this,
                 &clsUndo::MyRichTextBox_SelChange);
         connect(box, &platform::richtext::RichTextBox::KeyDown, this,
@@ -57,7 +58,7 @@ void clsUndo::MyTimer_Timer() {
         UndoStack.back()->SelLength = PrevSelLength;
     }
     auto element = std::make_shared<clsUndoElement>();
-    element->TextRTF = SnapshotText::Make(MyRichTextBox->TextRTF().toStdString(),
+    element->TextRTF = SnapshotText::Make(MyRichTextBox->TextRTFBytes(),
                                           UndoStack.empty() ? nullptr : &UndoStack.back()->TextRTF);
     UndoStack.push_back(std::move(element));
     RedoStack.clear();
@@ -94,7 +95,7 @@ void clsUndo::MyRichTextBox_KeyDown(int& KeyCode, int Shift) {
 }
 
 void clsUndo::Restore(const clsUndoElement& element) {
-    MyRichTextBox->SetTextRTF(QString::fromStdString(element.TextRTF.Str()));
+    MyRichTextBox->SetTextRTFBytes(element.TextRTF.Str());
 }
 
 void clsUndo::Undo() {

@@ -46,14 +46,15 @@ frmFind::frmFind(platform::richtext::RichTextBox* editor, QWidget* owner)
     cboReplace->setEditable(true);
     lblReplace->setBuddy(cboReplace);
     Frame1 = At(new QGroupBox(QStringLiteral("Search Options"), this), 120, 1000, 4100, 1150);
-    chkNoHighlight = At(new QCheckBox(QStringLiteral("No &Highlight"), Frame1), 150, 270, 3700, 255);
+    chkNoHighlight =
+        At(new QCheckBox(QStringLiteral("No &Highlight"), Frame1), 150, 270, 3700, 255);
     chkMatchCase = At(new QCheckBox(QStringLiteral("Match Ca&se"), Frame1), 150, 555, 3700, 255);
     chkWholeWord =
         At(new QCheckBox(QStringLiteral("Find Whole Word &Only"), Frame1), 150, 840, 3700, 255);
     cmdFind = At(new QPushButton(QStringLiteral("&Find"), this), 4380, 120, 1335, 345);
     cmdCancel = At(new QPushButton(QStringLiteral("Cancel"), this), 4380, 480, 1335, 345);
-    cmdReplace = At(new QPushButton(QStringLiteral("&Replace..."), this), 4380, kReplaceTopFind,
-                    1335, 345);
+    cmdReplace =
+        At(new QPushButton(QStringLiteral("&Replace..."), this), 4380, kReplaceTopFind, 1335, 345);
     cmdReplaceAll =
         At(new QPushButton(QStringLiteral("Replace &All"), this), 4380, 1440, 1335, 345);
     cmdFind->setDefault(true);
@@ -147,7 +148,8 @@ void frmFind::cmdReplace_Click() {
         editor_->SetSelText(cboReplace->currentText());
         const int from = editor_->SelStart() + editor_->SelLength();
         if (editor_->Find(cboFind->currentText(), from, -1, options) == -1) {
-            modMain::ShowMsg(QStringLiteral("Text not found"), 64, QStringLiteral("Text not found"));
+            modMain::ShowMsg(QStringLiteral("Text not found"), 64,
+                             QStringLiteral("Text not found"));
             EndSearch();
             return;
         }
@@ -168,14 +170,19 @@ void frmFind::cmdReplaceAll_Click() {
             frmFind* window;
             ~EndOnExit() { window->EndSearch(); }
         } end{this};
-        while (true) {
-            if (editor_->Find(what, start, -1, options) == -1)
-                break;
-            if (count == std::numeric_limits<short>::max())
-                Err::Raise(6, QStringLiteral("Overflow"), QStringLiteral("Parlavox"));
-            ++count;
-            editor_->SetSelText(with);
-            start = editor_->SelStart() + editor_->SelLength();
+        {
+            // One change for the document, laid out once and not after every replacement;
+            // it ends before any message shows.
+            const platform::richtext::RichTextBox::EditGroup group(*editor_);
+            while (true) {
+                if (editor_->Find(what, start, -1, options) == -1)
+                    break;
+                if (count == std::numeric_limits<short>::max())
+                    Err::Raise(6, QStringLiteral("Overflow"), QStringLiteral("Parlavox"));
+                ++count;
+                editor_->SetSelText(with);
+                start = editor_->SelStart() + editor_->SelLength();
+            }
         }
         if (count > 0)
             modMain::ShowMsg(QStringLiteral("The specified region has been searched. \r\n") +
@@ -185,4 +192,6 @@ void frmFind::cmdReplaceAll_Click() {
     });
 }
 
-void frmFind::cmdCancel_Click() { close(); }
+void frmFind::cmdCancel_Click() {
+    close();
+}

@@ -30,7 +30,9 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-void AppendNumber(std::string& out, long long n) { out += std::to_string(n); }
+void AppendNumber(std::string& out, long long n) {
+    out += std::to_string(n);
+}
 
 void AppendUnicodeEscape(std::string& out, char32_t cp) {
     auto one = [&out](unsigned v) {
@@ -52,6 +54,22 @@ void AppendUnicodeEscape(std::string& out, char32_t cp) {
 void AppendText(std::string& out, std::string_view text, bool& needSpace) {
     size_t i = 0;
     while (i < text.size()) {
+        // Most text is plain printable ASCII: copied a stretch at a time.
+        size_t plain = i;
+        while (plain < text.size()) {
+            const auto b = static_cast<unsigned char>(text[plain]);
+            if (b < 0x20 || b >= 0x80 || b == '\\' || b == '{' || b == '}')
+                break;
+            ++plain;
+        }
+        if (plain > i) {
+            if (needSpace)
+                out += ' ';
+            needSpace = false;
+            out.append(text.substr(i, plain - i));
+            i = plain;
+            continue;
+        }
         const char32_t cp = NextCodePoint(text, i);
         if (cp == '\\' || cp == '{' || cp == '}') {
             needSpace = false;
@@ -86,8 +104,13 @@ struct Tables {
     std::vector<std::int32_t> colors;
     std::unordered_map<std::int32_t, int> colorIndex;
     bool bullets = false;
+    const CharStyle* last = nullptr;
 
     void Add(const CharStyle& s) {
+        // Neighbouring runs mostly share a style: no need to look it up again.
+        if (last && *last == s)
+            return;
+        last = &s;
         const std::string& face = s.font;
         if (fontIndex.emplace(face, static_cast<int>(fonts.size())).second)
             fonts.push_back(face);
@@ -125,7 +148,7 @@ public:
             out_ += "\\fnil\\fcharset0 ";
             bool unused = false;
             std::string face = t.fonts[i];
-            std::replace(face.begin(), face.end(), ';', ',');   // ';' ends the entry
+            std::replace(face.begin(), face.end(), ';', ','); // ';' ends the entry
             AppendText(out_, face, unused);
             out_ += ";}";
         }
@@ -174,10 +197,17 @@ public:
                 AppendNumber(out_, p.rightIndent);
             }
             switch (p.align) {
-            case Alignment::Center: out_ += "\\qc"; break;
-            case Alignment::Right: out_ += "\\qr"; break;
-            case Alignment::Justify: out_ += "\\qj"; break;
-            case Alignment::Left: break;
+            case Alignment::Center:
+                out_ += "\\qc";
+                break;
+            case Alignment::Right:
+                out_ += "\\qr";
+                break;
+            case Alignment::Justify:
+                out_ += "\\qj";
+                break;
+            case Alignment::Left:
+                break;
             }
             // A delimiting space is owed only after a control word, not after a group.
             needSpace_ = out_.back() != '}';
@@ -244,6 +274,8 @@ private:
 
 } // namespace
 
-std::string WriteRtf(const RtfDocument& doc) { return Writer(doc).Run(); }
+std::string WriteRtf(const RtfDocument& doc) {
+    return Writer(doc).Run();
+}
 
 } // namespace platform::richtext

@@ -1,9 +1,9 @@
 #include "platform/richtext/RichTextBox.h"
 
+#include "CodePage.h"
 #include "DocumentModel.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
-#include "CodePage.h"
 #include "platform/NumberedError.h"
 #include "platform/richtext/RtfConvert.h"
 
@@ -67,8 +67,7 @@ void ForEachFormat(const QTextEdit& box, int from, int to,
     }
 }
 
-template <typename T, typename Get>
-std::optional<T> Common(const QTextEdit& box, Get get) {
+template <typename T, typename Get> std::optional<T> Common(const QTextEdit& box, Get get) {
     const QTextCursor c = box.textCursor();
     std::optional<T> value;
     bool mixed = false;
@@ -87,8 +86,7 @@ std::optional<T> Common(const QTextEdit& box, Get get) {
     return value;
 }
 
-template <typename T, typename Get>
-std::optional<T> CommonBlock(const QTextEdit& box, Get get) {
+template <typename T, typename Get> std::optional<T> CommonBlock(const QTextEdit& box, Get get) {
     const QTextCursor c = box.textCursor();
     const QTextDocument& doc = *box.document();
     const int last = std::max(c.selectionStart(), c.selectionEnd() - 1);
@@ -130,29 +128,50 @@ int KeyCodeOf(int key) {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return 112 + (key - Qt::Key_F1);
     switch (key) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace:
+        return 8;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backtab:
+        return 9;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return key & 0xFFFF;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Pause:
+        return 19;
+    case Qt::Key_CapsLock:
+        return 20;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return key & 0xFFFF;
     }
 }
 
@@ -211,7 +230,9 @@ int RichTextBox::TextLength() const {
 
 // ---- whole document ----
 
-QString RichTextBox::Text() const { return WithCrLf(document()->toPlainText()); }
+QString RichTextBox::Text() const {
+    return WithCrLf(document()->toPlainText());
+}
 
 void RichTextBox::SetText(const QString& text) {
     QTextCursor c(document());
@@ -226,7 +247,9 @@ void RichTextBox::SetText(const QString& text) {
     setTextCursor(start);
 }
 
-QString RichTextBox::TextRTF() const { return DocumentToRtf(*document()); }
+QString RichTextBox::TextRTF() const {
+    return DocumentToRtf(*document());
+}
 
 void RichTextBox::SetTextRTF(const QString& rtf) {
     if (!LooksLikeRtf(rtf.left(64).toStdString())) {
@@ -240,7 +263,19 @@ void RichTextBox::SetTextRTF(const QString& rtf) {
     verticalScrollBar()->setValue(0);
 }
 
-void RichTextBox::ReplaceSelectionWithRtf(const std::string& rtf, bool wholeDocument) {
+std::string RichTextBox::TextRTFBytes() const {
+    return WriteRtf(ModelOf(*document()));
+}
+
+void RichTextBox::SetTextRTFBytes(std::string_view rtf) {
+    if (!LooksLikeRtf(rtf.substr(0, 64))) {
+        SetText(QString::fromUtf8(rtf.data(), static_cast<qsizetype>(rtf.size())));
+        return;
+    }
+    ReplaceSelectionWithRtf(rtf, true);
+}
+
+void RichTextBox::ReplaceSelectionWithRtf(std::string_view rtf, bool wholeDocument) {
     QTextCursor c = wholeDocument ? QTextCursor(document()) : textCursor();
     if (wholeDocument)
         c.select(QTextCursor::Document);
@@ -255,7 +290,9 @@ void RichTextBox::ReplaceSelectionWithRtf(const std::string& rtf, bool wholeDocu
 
 // ---- selection ----
 
-int RichTextBox::SelStart() const { return FromDocumentPosition(textCursor().selectionStart()); }
+int RichTextBox::SelStart() const {
+    return FromDocumentPosition(textCursor().selectionStart());
+}
 
 void RichTextBox::SetSelStart(int start) {
     QTextCursor c = textCursor();
@@ -276,7 +313,9 @@ void RichTextBox::SetSelLength(int length) {
     setTextCursor(c);
 }
 
-QString RichTextBox::SelText() const { return WithCrLf(textCursor().selectedText()); }
+QString RichTextBox::SelText() const {
+    return WithCrLf(textCursor().selectedText());
+}
 
 void RichTextBox::SetSelText(const QString& text) {
     QTextCursor c = textCursor();
@@ -335,7 +374,8 @@ void RichTextBox::SetSelFontSize(double points) {
 }
 
 std::optional<bool> RichTextBox::SelBold() const {
-    return Common<bool>(*this, [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::DemiBold; });
+    return Common<bool>(*this,
+                        [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::DemiBold; });
 }
 void RichTextBox::SetSelBold(bool on) {
     QTextCharFormat f;
@@ -479,6 +519,14 @@ void RichTextBox::SetSelRightIndent(int twips) {
 
 // ---- find ----
 
+RichTextBox::EditGroup::EditGroup(RichTextBox& box) : cursor_(box.document()) {
+    cursor_.beginEditBlock();
+}
+
+RichTextBox::EditGroup::~EditGroup() {
+    cursor_.endEditBlock();
+}
+
 int RichTextBox::Find(const QString& text, int start, int end, int options) {
     if (text.isEmpty())
         return -1;
@@ -511,7 +559,7 @@ void RichTextBox::LoadFile(const QString& path, int fileType) {
     const QByteArray bytes = file.readAll();
     const std::string_view view(bytes.constData(), static_cast<size_t>(bytes.size()));
     if (fileType == rtfRTF && LooksLikeRtf(view)) {
-        ReplaceSelectionWithRtf(std::string(view), true);
+        ReplaceSelectionWithRtf(view, true);
         return;
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -568,7 +616,8 @@ int RichTextBox::GetLineIndex(int line) const {
         const int n = LineCountOf(b);
         if (line < n) {
             const QTextLayout* layout = b.layout();
-            const int offset = layout && layout->lineCount() > line ? layout->lineAt(line).textStart() : 0;
+            const int offset =
+                layout && layout->lineCount() > line ? layout->lineAt(line).textStart() : 0;
             return FromDocumentPosition(b.position() + offset);
         }
         line -= n;
@@ -592,7 +641,8 @@ int RichTextBox::GetFirstVisibleLine() const {
 }
 
 void RichTextBox::LineScroll(int lines) {
-    const int target = std::clamp(GetFirstVisibleLine() + lines, 0, std::max(0, GetLineCount() - 1));
+    const int target =
+        std::clamp(GetFirstVisibleLine() + lines, 0, std::max(0, GetLineCount() - 1));
     const int p = ToDocumentPosition(GetLineIndex(target));
     const QTextBlock block = document()->findBlock(p);
     const QRectF rect = document()->documentLayout()->blockBoundingRect(block);
@@ -607,7 +657,9 @@ void RichTextBox::LineScroll(int lines) {
 
 // ---- wrap ----
 
-bool RichTextBox::WordWrap() const { return wordWrapMode() != QTextOption::NoWrap; }
+bool RichTextBox::WordWrap() const {
+    return wordWrapMode() != QTextOption::NoWrap;
+}
 
 // Lines stay laid out to the window's width either way, so centred and right-aligned
 // paragraphs keep their place when lines do not wrap; long lines then run past the edge.
@@ -676,13 +728,15 @@ void RichTextBox::insertFromMimeData(const QMimeData* source) {
     QTextCursor c = textCursor();
     if (source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlt)) {
         const QByteArray rtf = source->data(source->hasFormat(kRtfMime) ? kRtfMime : kRtfMimeAlt);
-        InsertModel(c, ReadRtf(std::string_view(rtf.constData(), static_cast<size_t>(rtf.size()))), false);
+        InsertModel(c, ReadRtf(std::string_view(rtf.constData(), static_cast<size_t>(rtf.size()))),
+                    false);
     } else if (source->hasHtml() && acceptRichText()) {
         // Through the document model: pictures, tables and line breaks inside
         // paragraphs become what the box itself can hold.
         QTextDocument scratch;
         scratch.setDefaultFont(document()->defaultFont());
-        QTextCursor(&scratch).insertFragment(QTextDocumentFragment::fromHtml(source->html(), &scratch));
+        QTextCursor(&scratch).insertFragment(
+            QTextDocumentFragment::fromHtml(source->html(), &scratch));
         RtfDocument model = ModelOf(scratch);
         model.lastOpen = true;
         InsertModel(c, model, false);

@@ -42,7 +42,7 @@ void TestRichTextBox::textUsesCrLfAndPositionsCountIt() {
                  qPrintable(QString::number(external)));
     }
     QCOMPARE(box.ToDocumentPosition(4), 3);
-    QCOMPARE(box.ToDocumentPosition(3), 2);   // between CR and LF: the end of the line
+    QCOMPARE(box.ToDocumentPosition(3), 2); // between CR and LF: the end of the line
     QCOMPARE(box.GetLineFromChar(9), 2);
     QCOMPARE(box.GetLineIndex(2), 8);
 }
@@ -57,7 +57,7 @@ void TestRichTextBox::selectionMapsAcrossLineBreaks() {
     QCOMPARE(box.SelText(), QStringLiteral("two\r\nthr"));
     box.SetSelText(QStringLiteral("2\r\n3"));
     QCOMPARE(box.Text(), QStringLiteral("one\r\n2\r\n3ee"));
-    QCOMPARE(box.SelStart(), 9);   // the caret follows the inserted text
+    QCOMPARE(box.SelStart(), 9); // the caret follows the inserted text
     QCOMPARE(box.SelLength(), 0);
 }
 
@@ -87,22 +87,37 @@ void TestRichTextBox::rtfRoundTripKeepsTheDocument() {
     copy.SetTextRTF(rtf);
     QCOMPARE(copy.Text(), box.Text());
     QCOMPARE(copy.TextRTF(), rtf);
+    RichTextBox fromBytes;
+    fromBytes.SetTextRTFBytes(box.TextRTFBytes());
+    QCOMPARE(fromBytes.TextRTF(), rtf);
 
     auto at = [&copy](const QString& word) {
         QVERIFY(copy.Find(word, 0, -1, rt::rtfMatchCase) >= 0);
     };
-    at(QStringLiteral("Bold")); QCOMPARE(copy.SelBold(), std::optional<bool>(true));
-    at(QStringLiteral("italic")); QCOMPARE(copy.SelItalic(), std::optional<bool>(true));
-    at(QStringLiteral("under")); QCOMPARE(copy.SelUnderline(), std::optional<bool>(true));
-    at(QStringLiteral("strike")); QCOMPARE(copy.SelStrikeThru(), std::optional<bool>(true));
-    at(QStringLiteral("red")); QCOMPARE(copy.SelColor(), std::optional<QColor>(QColor(255, 0, 0)));
-    at(QStringLiteral("big")); QCOMPARE(copy.SelFontSize(), std::optional<double>(18));
-    at(QStringLiteral("font")); QCOMPARE(copy.SelFontName(), std::optional<QString>(QStringLiteral("DejaVu Serif")));
-    at(QStringLiteral("centred")); QCOMPARE(copy.SelAlignment(), std::optional<int>(rt::rtfCenter));
-    at(QStringLiteral("right")); QCOMPARE(copy.SelAlignment(), std::optional<int>(rt::rtfRight));
-    at(QStringLiteral("bullet b")); QCOMPARE(copy.SelBullet(), std::optional<bool>(true));
-    at(QStringLiteral("indented")); QCOMPARE(copy.SelIndent(), std::optional<int>(737));
-    at(QStringLiteral("\u20ac")); QCOMPARE(copy.SelBullet(), std::optional<bool>(false));
+    at(QStringLiteral("Bold"));
+    QCOMPARE(copy.SelBold(), std::optional<bool>(true));
+    at(QStringLiteral("italic"));
+    QCOMPARE(copy.SelItalic(), std::optional<bool>(true));
+    at(QStringLiteral("under"));
+    QCOMPARE(copy.SelUnderline(), std::optional<bool>(true));
+    at(QStringLiteral("strike"));
+    QCOMPARE(copy.SelStrikeThru(), std::optional<bool>(true));
+    at(QStringLiteral("red"));
+    QCOMPARE(copy.SelColor(), std::optional<QColor>(QColor(255, 0, 0)));
+    at(QStringLiteral("big"));
+    QCOMPARE(copy.SelFontSize(), std::optional<double>(18));
+    at(QStringLiteral("font"));
+    QCOMPARE(copy.SelFontName(), std::optional<QString>(QStringLiteral("DejaVu Serif")));
+    at(QStringLiteral("centred"));
+    QCOMPARE(copy.SelAlignment(), std::optional<int>(rt::rtfCenter));
+    at(QStringLiteral("right"));
+    QCOMPARE(copy.SelAlignment(), std::optional<int>(rt::rtfRight));
+    at(QStringLiteral("bullet b"));
+    QCOMPARE(copy.SelBullet(), std::optional<bool>(true));
+    at(QStringLiteral("indented"));
+    QCOMPARE(copy.SelIndent(), std::optional<int>(737));
+    at(QStringLiteral("\u20ac"));
+    QCOMPARE(copy.SelBullet(), std::optional<bool>(false));
 
     // Not RTF at all: taken as plain text.
     copy.SetTextRTF(QStringLiteral("just text\r\nlines"));
@@ -152,7 +167,7 @@ void TestRichTextBox::paragraphFormatting() {
     RichTextBox box;
     box.SetText(QStringLiteral("one\r\ntwo\r\nthree"));
     box.SetSelStart(0);
-    box.SetSelLength(6);   // "one" and part of "two"
+    box.SetSelLength(6); // "one" and part of "two"
     box.SetSelBullet(true);
     QCOMPARE(box.SelBullet(), std::optional<bool>(true));
     box.SetSelLength(box.TextLength());
@@ -294,11 +309,22 @@ void TestRichTextBox::changeAndSelChangeSignals() {
     QCOMPARE(sel.count(), 1);
     box.SetSelStart(0);
     box.SetSelLength(2);
-    box.SetSelBold(true);   // a format change is a change
+    box.SetSelBold(true); // a format change is a change
     QCOMPARE(change.count(), 1);
     change.clear();
     box.SetTextRTF(box.TextRTF());
     QCOMPARE(change.count(), 1);
+    change.clear();
+    {
+        const RichTextBox::EditGroup group(box);
+        for (int i = 0; i < 3; ++i) {
+            box.SetSelStart(box.TextLength());
+            box.SetSelText(QStringLiteral("z"));
+        }
+        QCOMPARE(change.count(), 0);
+    }
+    QCOMPARE(change.count(), 1);
+    QVERIFY(box.Text().endsWith(QStringLiteral("zzz")));
 }
 
 void TestRichTextBox::firstVisibleLineAndLineScroll() {
@@ -325,7 +351,7 @@ void TestRichTextBox::wordWrapSwitch() {
     box.SetWordWrap(false);
     QVERIFY(!box.WordWrap());
     QCOMPARE(box.GetLineCount(), 1);
-    QVERIFY(box.horizontalScrollBar()->maximum() > 0);   // the long line can be reached
+    QVERIFY(box.horizontalScrollBar()->maximum() > 0); // the long line can be reached
     box.SetWordWrap(true);
     QVERIFY(box.WordWrap());
     QVERIFY(box.GetLineCount() > 3);

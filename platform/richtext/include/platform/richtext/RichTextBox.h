@@ -2,8 +2,11 @@
 
 #include <QColor>
 #include <QString>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace platform::richtext {
 
@@ -30,23 +33,27 @@ public:
     QString Text() const;
     void SetText(const QString& text);
     QString TextRTF() const;
-    void SetTextRTF(const QString& rtf);   // text that is not RTF is taken as plain text
-    int TextLength() const;                 // length of Text()
+    void SetTextRTF(const QString& rtf); // text that is not RTF is taken as plain text
+    int TextLength() const;              // length of Text()
+    // TextRTF as the bytes it is (what the box writes is 7-bit), with no trip through
+    // QString: the undo history snapshots and restores whole documents this way.
+    std::string TextRTFBytes() const;
+    void SetTextRTFBytes(std::string_view rtf);
 
     // The selection.
     int SelStart() const;
-    void SetSelStart(int start);            // collapses the selection there
+    void SetSelStart(int start); // collapses the selection there
     int SelLength() const;
-    void SetSelLength(int length);          // extends from SelStart
+    void SetSelLength(int length); // extends from SelStart
     QString SelText() const;
-    void SetSelText(const QString& text);   // replaces the selection; caret after the text
+    void SetSelText(const QString& text); // replaces the selection; caret after the text
     QString SelRTF() const;
     void SetSelRTF(const QString& rtf);
 
     // Character formatting of the selection (of the insertion point when it is empty).
     std::optional<QString> SelFontName() const;
-    void SetSelFontName(const QString& name);   // "A,B" gives A with B as fallback
-    std::optional<double> SelFontSize() const;  // points
+    void SetSelFontName(const QString& name);  // "A,B" gives A with B as fallback
+    std::optional<double> SelFontSize() const; // points
     void SetSelFontSize(double points);
     std::optional<bool> SelBold() const;
     void SetSelBold(bool on);
@@ -56,11 +63,12 @@ public:
     void SetSelUnderline(bool on);
     std::optional<bool> SelStrikeThru() const;
     void SetSelStrikeThru(bool on);
-    std::optional<QColor> SelColor() const;     // the automatic colour reads as the palette's text colour
+    std::optional<QColor>
+    SelColor() const; // the automatic colour reads as the palette's text colour
     void SetSelColor(const QColor& color);
 
     // Paragraph formatting of the paragraphs the selection touches. Lengths in twips.
-    std::optional<int> SelAlignment() const;    // SelAlignmentValue
+    std::optional<int> SelAlignment() const; // SelAlignmentValue
     void SetSelAlignment(int alignment);
     std::optional<bool> SelBullet() const;
     void SetSelBullet(bool on);
@@ -70,6 +78,19 @@ public:
     void SetSelHangingIndent(int twips);
     std::optional<int> SelRightIndent() const;
     void SetSelRightIndent(int twips);
+
+    // Edits made while one of these lives are one change: the document is laid out and
+    // Change is signalled once, when the last one ends (Replace All on a long document).
+    class EditGroup {
+    public:
+        explicit EditGroup(RichTextBox& box);
+        ~EditGroup();
+        EditGroup(const EditGroup&) = delete;
+        EditGroup& operator=(const EditGroup&) = delete;
+
+    private:
+        QTextCursor cursor_;
+    };
 
     // Finds `text` from `start` (to `end`, -1: the end of the text); selects the match
     // unless rtfNoHighlight is given. Returns its position, or -1.
@@ -84,7 +105,7 @@ public:
     int GetFirstVisibleLine() const;
     void LineScroll(int lines);
     int GetLineFromChar(int position) const;
-    int GetLineIndex(int line) const;          // position of the line's first character
+    int GetLineIndex(int line) const; // position of the line's first character
     int GetLineCount() const;
 
     bool WordWrap() const;
@@ -112,7 +133,7 @@ protected:
 
 private:
     void OnCursorMoved();
-    void ReplaceSelectionWithRtf(const std::string& rtf, bool wholeDocument);
+    void ReplaceSelectionWithRtf(std::string_view rtf, bool wholeDocument);
     int LineCountOf(const class QTextBlock& block) const;
 
     int lastAnchor_ = -1;

@@ -8,6 +8,7 @@
 #include "core/modSettings.h"
 #include "forms/Form1.h"
 #include "platform/agent/AgentCharacter.h"
+#include "platform/richtext/RichTextBox.h"
 #include "shell/clsPages.h"
 #include "speech/AgentHost.h"
 #include "speech/OpenDialog.h"
@@ -33,7 +34,8 @@ constexpr qint64 kTargetBytes = 10 * 1024 * 1024;
 QByteArray Paragraph(int n) {
     return "Paragraph " + QByteArray::number(n) +
            ": the quick brown fox jumps over the lazy dog, caf\xC3\xA9 cr\xC3\xA8me "
-           "br\xC3\xBBl\xC3\xA9" "e, and a few more words to make a line of ordinary length.\r\n";
+           "br\xC3\xBBl\xC3\xA9"
+           "e, and a few more words to make a line of ordinary length.\r\n";
 }
 
 QByteArray TextFile() {
@@ -140,6 +142,23 @@ int main(int argc, char** argv) {
                 Median(textMs));
     std::printf("  open 10 MB RTF file to first display:  %8.1f ms (target < 1000)\n",
                 Median(rtfMs));
+    {
+        // The rest of a long document loads between events: how long, and how long the
+        // window waits for its events meanwhile.
+        OpenMs(form, 1, rtf);
+        QElapsedTimer timer;
+        timer.start();
+        qint64 last = 0, longest = 0;
+        while (form.RTB1->Loading()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            const qint64 now = timer.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        }
+        std::printf(
+            "  RTF rest loaded in the background:     %8lld ms, longest wait for events %lld ms\n",
+            static_cast<long long>(timer.elapsed()), static_cast<long long>(longest));
+    }
 
     if (!VoiceList::HasEngine(form)) {
         std::printf("  read: no speech engine installed, not measured\n");

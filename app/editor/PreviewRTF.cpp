@@ -6,9 +6,9 @@
 #include "platform/desktop/MessageBox.h"
 #include "platform/printing/PagedTextLayout.h"
 #include "platform/printing/Printer.h"
+#include "platform/richtext/RichTextBox.h"
 
 #include <QPointer>
-#include "platform/richtext/RichTextBox.h"
 #include <optional>
 
 namespace modRTB {
@@ -54,8 +54,8 @@ frmPreview* CurrentPreview() {
     return OpenPreview().data();
 }
 
-void PreviewRTF(platform::richtext::RichTextBox* RTB, double LeftMargin, double TopMargin, double RightMargin,
-                double BottomMargin, short printerSetting) {
+void PreviewRTF(platform::richtext::RichTextBox* RTB, double LeftMargin, double TopMargin,
+                double RightMargin, double BottomMargin, short printerSetting) {
     using namespace platform::printing;
     std::optional<Printer> printer;
     frmPreview* window = nullptr;
@@ -79,8 +79,7 @@ void PreviewRTF(platform::richtext::RichTextBox* RTB, double LeftMargin, double 
             const int right = paperW - int(RightMargin);
             const int bottom = paperH - int(BottomMargin);
             fr.rc = QRect(left, top, right - left, bottom - top);
-            fr.rcPage =
-                QRect(0, 0, qRound(printer->ScaleWidth()), qRound(printer->ScaleHeight()));
+            fr.rcPage = QRect(0, 0, qRound(printer->ScaleWidth()), qRound(printer->ScaleHeight()));
         });
 
         // A second preview replaces the first one.
@@ -94,6 +93,7 @@ void PreviewRTF(platform::richtext::RichTextBox* RTB, double LeftMargin, double 
         window->Form_Load();
         window->SizePreview(paperW, paperH);
 
+        RTB->FinishLoading();
         PagedTextLayout layout(RTB->document());
         fr.hdc = &window->Surface(0);
         fr.hdcTarget = fr.hdc;

@@ -6,7 +6,6 @@
 #include "platform/desktop/MessageBox.h"
 #include "platform/printing/PagedTextLayout.h"
 #include "platform/printing/Printer.h"
-
 #include "platform/richtext/RichTextBox.h"
 
 namespace modRTB {
@@ -22,8 +21,8 @@ QWidget* MessageOwner() {
 
 } // namespace
 
-void PrintRTF(platform::richtext::RichTextBox* RTB, int LeftMarginWidth, int TopMarginHeight, int RightMarginWidth,
-              int BottomMarginHeight) {
+void PrintRTF(platform::richtext::RichTextBox* RTB, int LeftMarginWidth, int TopMarginHeight,
+              int RightMarginWidth, int BottomMarginHeight) {
     using namespace platform::printing;
     try {
         if (!RTB)
@@ -49,6 +48,7 @@ void PrintRTF(platform::richtext::RichTextBox* RTB, int LeftMarginWidth, int Top
         fr.cpMin = 0;
         fr.cpMax = -1;
 
+        RTB->FinishLoading();
         PagedTextLayout layout(RTB->document());
         const int length = layout.Length();
         for (;;) {

@@ -22,9 +22,9 @@ void LoadFile(platform::richtext::RichTextBox* box, const QString& path) {
     if (file.error() != QFileDevice::NoError)
         Err::Raise(FileAccessError, QStringLiteral("Path/File access error"),
                    QStringLiteral("RichTextBox"));
-    // RTF is 8-bit text: each byte stays one character for the box's reader.
+    // RTF is 8-bit text: the box's reader takes its bytes as they are.
     if (IsRtf(bytes))
-        box->SetTextRTF(QString::fromLatin1(bytes));
+        box->SetTextRTFBytes(std::string_view(bytes.constData(), size_t(bytes.size())));
     else
         box->SetText(ReaderText::DecodeTextFile(bytes));
 }

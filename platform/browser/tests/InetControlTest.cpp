@@ -128,18 +128,20 @@ TEST(InetControl, EndlessOrTricklingAnswersEnd) {
         r.trickleMs = 50;
         return r;
     });
-    // The endless answer ends at the size bound, long before this deadline.
+    // The endless answer ends at the size bound, long before this deadline; it is never
+    // silent, so a long silence time-out only keeps a loaded machine from ending it early.
     InetControl inet;
-    inet.setRequestTimeout(1);
+    inet.setRequestTimeout(20);
     inet.setTransferDeadline(60);
     EXPECT_EQ(errorOf(inet, server.url("/endless").toString()), InetControl::ErrorRetrieval);
     EXPECT_LT(server.bytesSent(), 40 * 1024 * 1024);
+    inet.setRequestTimeout(1);
     inet.setTransferDeadline(1);
     EXPECT_EQ(errorOf(inet, server.url("/trickle").toString()), InetControl::ErrorTimeout);
 
     QTemporaryDir dir;
     const QString file = dir.filePath("endless.tmp");
-    EXPECT_EQ(platform::browser::DownloadToFile(server.url("/endless").toString(), file, 1, 60),
+    EXPECT_EQ(platform::browser::DownloadToFile(server.url("/endless").toString(), file, 20, 60),
               platform::browser::DownloadErrorNotFound);
     EXPECT_EQ(platform::browser::DownloadToFile(server.url("/trickle").toString(), file, 1, 1),
               platform::browser::DownloadErrorTimeout);

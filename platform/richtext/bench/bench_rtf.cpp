@@ -29,9 +29,10 @@ RtfDocument MakeDocument(size_t bytes) {
         Paragraph p;
         p.align = i % 7 == 0 ? Alignment::Center : Alignment::Left;
         p.bullet = i % 11 == 0;
-        p.runs = {{"The quick brown fox jumps over the lazy dog, ", plain},
-                  {"caf\u00e9 na\u00efve r\u00e9sum\u00e9 ", bold},
-                  {"number " + std::to_string(i) + " of the sample text, with a few more words.", red}};
+        p.runs = {
+            {"The quick brown fox jumps over the lazy dog, ", plain},
+            {"caf\u00e9 na\u00efve r\u00e9sum\u00e9 ", bold},
+            {"number " + std::to_string(i) + " of the sample text, with a few more words.", red}};
         p.markStyle = red;
         for (const TextRun& r : p.runs)
             size += r.text.size();
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     RichTextBox box;
     const QString qrtf = QString::fromStdString(rtf);
     const double set = Seconds([&] { box.SetTextRTF(qrtf); });
+    RichTextBox fromBytes;
+    const double setBytes = Seconds([&] { fromBytes.SetTextRTFBytes(rtf); });
     QString again;
     const double get = Seconds([&] { again = box.TextRTF(); });
 
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
     std::printf("  ReadRtf                   %7.3f s  %8.1f MB/s\n", read, rtfMb / read);
     std::printf("  clsRTFEx (RTF to HTML)    %7.3f s  %8.1f MB/s\n", convert, rtfMb / convert);
     std::printf("  box SetTextRTF            %7.3f s  %8.1f MB/s\n", set, rtfMb / set);
+    std::printf("  box SetTextRTFBytes       %7.3f s  %8.1f MB/s\n", setBytes, rtfMb / setBytes);
     std::printf("  box TextRTF               %7.3f s  %8.1f MB/s  (same text: %s)\n", get,
                 rtfMb / get, again == qrtf ? "yes" : "no");
     return 0;

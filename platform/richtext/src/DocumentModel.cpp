@@ -8,13 +8,17 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::richtext {
 namespace {
 
-int ToTwips(double units) { return static_cast<int>(std::lround(units * kTwipsPerUnit)); }
+int ToTwips(double units) {
+    return static_cast<int>(std::lround(units * kTwipsPerUnit));
+}
 
 Alignment AlignmentOf(Qt::Alignment a) {
     if (a & Qt::AlignHCenter)
@@ -73,8 +77,8 @@ CharStyle StyleOf(const QTextCharFormat& f, const QTextDocument& document) {
                               ? f.fontPointSize()
                               : def.pointSizeF();
     s.halfPoints = std::max(1, static_cast<int>(std::lround(points * 2)));
-    s.bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold
-                                                    : def.bold();
+    s.bold =
+        f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : def.bold();
     s.italic = f.fontItalic();
     s.underline = f.fontUnderline();
     s.strike = f.fontStrikeOut();
@@ -102,10 +106,18 @@ QTextCharFormat FormatOf(const CharStyle& s) {
 QTextBlockFormat BlockFormatOf(const Paragraph& p) {
     QTextBlockFormat f;
     switch (p.align) {
-    case Alignment::Left: f.setAlignment(Qt::AlignLeft); break;
-    case Alignment::Right: f.setAlignment(Qt::AlignRight); break;
-    case Alignment::Center: f.setAlignment(Qt::AlignHCenter); break;
-    case Alignment::Justify: f.setAlignment(Qt::AlignJustify); break;
+    case Alignment::Left:
+        f.setAlignment(Qt::AlignLeft);
+        break;
+    case Alignment::Right:
+        f.setAlignment(Qt::AlignRight);
+        break;
+    case Alignment::Center:
+        f.setAlignment(Qt::AlignHCenter);
+        break;
+    case Alignment::Justify:
+        f.setAlignment(Qt::AlignJustify);
+        break;
     }
     f.setLeftMargin(p.leftIndent / kTwipsPerUnit);
     f.setTextIndent(p.firstIndent / kTwipsPerUnit);
@@ -172,15 +184,32 @@ RtfDocument ModelOf(const QTextDocument& document, int from, int to) {
     return model;
 }
 
-void InsertModel(QTextCursor& cursor, const RtfDocument& model, bool wholeDocument) {
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    QTextList* list = nullptr;
+void InsertModel(QTextCursor& cursor, const RtfDocument& model, bool wholeDocument, size_t first,
+                 size_t last) {
     const size_t count = model.paragraphs.size();
-    for (size_t i = 0; i < count; ++i) {
+    last = std::min(last, count);
+    cursor.beginEditBlock();
+    if (first == 0)
+        cursor.removeSelectedText();
+    // A continuation carries on the bullet list the paragraph before it is in.
+    QTextList* list = first > 0 && first <= count && model.paragraphs[first - 1].bullet
+                          ? cursor.block().textList()
+                          : nullptr;
+    // Runs mostly repeat a few styles: each is made a format once.
+    std::vector<std::pair<CharStyle, QTextCharFormat>> formats;
+    auto formatOf = [&formats](const CharStyle& style) -> const QTextCharFormat& {
+        for (const auto& known : formats)
+            if (known.first == style)
+                return known.second;
+        if (formats.size() == 16)
+            formats.erase(formats.begin());
+        formats.emplace_back(style, FormatOf(style));
+        return formats.back().second;
+    };
+    for (size_t i = first; i < last; ++i) {
         const Paragraph& p = model.paragraphs[i];
         const QTextBlockFormat blockFormat = BlockFormatOf(p);
-        const QTextCharFormat markFormat = FormatOf(p.markStyle);
+        const QTextCharFormat markFormat = formatOf(p.markStyle);
         if (i > 0) {
             cursor.insertBlock(blockFormat, markFormat);
         } else if (wholeDocument || cursor.atBlockStart()) {
@@ -203,10 +232,10 @@ void InsertModel(QTextCursor& cursor, const RtfDocument& model, bool wholeDocume
                 if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator ||
                     c == QChar::ParagraphSeparator)
                     c = u' ';
-            cursor.insertText(text, FormatOf(r.style));
+            cursor.insertText(text, formatOf(r.style));
         }
     }
-    if (!wholeDocument && count > 0 && !model.lastOpen) {
+    if (!wholeDocument && last == count && count > 0 && !model.lastOpen) {
         const QTextBlockFormat after = cursor.blockFormat();
         cursor.insertBlock(after);
     }
@@ -217,23 +246,26 @@ QString DocumentToRtf(const QTextDocument& document, int from, int to) {
     return QString::fromStdString(WriteRtf(ModelOf(document, from, to)));
 }
 
-void InsertRtf(QTextCursor& cursor, const QString& rtf, bool wholeDocument) {
+std::string RtfBytesOf(const QString& rtf) {
     // RTF is 7-bit; characters beyond that in the string are taken as the characters
     // they are, written the way RTF writes them.
-    QByteArray bytes;
-    bytes.reserve(rtf.size());
-    for (qsizetype i = 0; i < rtf.size(); ++i) {
-        const char16_t c = rtf.at(i).unicode();
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(rtf.size()));
+    for (const QChar ch : rtf) {
+        const char16_t c = ch.unicode();
         if (c < 0x80) {
             bytes += static_cast<char>(c);
         } else {
             bytes += "{\\uc0\\u";
-            bytes += QByteArray::number(static_cast<short>(c));
+            bytes += std::to_string(static_cast<short>(c));
             bytes += " }";
         }
     }
-    InsertModel(cursor, ReadRtf(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))),
-                wholeDocument);
+    return bytes;
+}
+
+void InsertRtf(QTextCursor& cursor, const QString& rtf, bool wholeDocument) {
+    InsertModel(cursor, ReadRtf(RtfBytesOf(rtf)), wholeDocument);
 }
 
 } // namespace platform::richtext

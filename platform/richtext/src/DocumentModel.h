@@ -4,6 +4,8 @@
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <cstdint>
+#include <string>
 
 class QTextCursor;
 class QTextDocument;
@@ -21,6 +23,12 @@ QTextBlockFormat BlockFormatOf(const Paragraph& paragraph);
 RtfDocument ModelOf(const QTextDocument& document, int from = 0, int to = -1);
 
 // Replaces the cursor's selection by the model (see InsertRtf).
-void InsertModel(QTextCursor& cursor, const RtfDocument& model, bool wholeDocument);
+// RTF held in a QString as the bytes the reader takes.
+std::string RtfBytesOf(const QString& rtf);
+
+// Paragraphs [first, last) only: a `first` above 0 continues a document that holds the
+// paragraphs before it, with the cursor at its end.
+void InsertModel(QTextCursor& cursor, const RtfDocument& model, bool wholeDocument,
+                 size_t first = 0, size_t last = SIZE_MAX);
 
 } // namespace platform::richtext

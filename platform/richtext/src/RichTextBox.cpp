@@ -20,11 +20,25 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTimer>
 #include <cmath>
 #include <functional>
 
 namespace platform::richtext {
 namespace {
+
+// A document with more text than the first pages and this much after them shows the
+// first pages at once and loads the rest in steps of kLoadStepBytes between events.
+constexpr size_t kFirstShownBytes = 32 * 1024;
+constexpr size_t kBackgroundFromBytes = 2 * 1024 * 1024;
+constexpr size_t kLoadStepBytes = 128 * 1024;
+
+size_t TextBytes(const Paragraph& p) {
+    size_t bytes = 1;
+    for (const TextRun& r : p.runs)
+        bytes += r.text.size();
+    return bytes;
+}
 
 const QString kRtfMime = QStringLiteral("text/rtf");
 const QString kRtfMimeAlt = QStringLiteral("application/rtf");
@@ -181,10 +195,26 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
     QFont f = font();
     f.setPointSizeF(10);
     document()->setDefaultFont(f);
-    connect(document(), &QTextDocument::contentsChanged, this, &RichTextBox::Change);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!appending_)
+            emit Change();
+    });
+    loadTimer_ = new QTimer(this);
+    loadTimer_->setSingleShot(true);
+    connect(loadTimer_, &QTimer::timeout, this, [this] { LoadMore(kLoadStepBytes); });
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::OnCursorMoved);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::OnCursorMoved);
 }
+
+struct RichTextBox::PendingLoad {
+    RtfDocument model;
+    size_t next = 0; // the first paragraph not in the document yet
+    // Plain text instead: what is not in the document yet starts at textNext, at a break.
+    bool plain = false;
+    QString text;
+    qsizetype textNext = 0;
+    QTextCharFormat format;
+};
 
 RichTextBox::~RichTextBox() = default;
 
@@ -206,6 +236,8 @@ int RichTextBox::FromDocumentPosition(int p) const {
 }
 
 int RichTextBox::ToDocumentPosition(int e) const {
+    // A position may lie in what is still loading.
+    Complete();
     const QTextDocument* doc = document();
     if (e <= 0)
         return 0;
@@ -224,6 +256,7 @@ int RichTextBox::ToDocumentPosition(int e) const {
 }
 
 int RichTextBox::TextLength() const {
+    Complete();
     const QTextDocument* doc = document();
     return doc->characterCount() - 1 + doc->blockCount() - 1;
 }
@@ -231,23 +264,62 @@ int RichTextBox::TextLength() const {
 // ---- whole document ----
 
 QString RichTextBox::Text() const {
+    Complete();
     return WithCrLf(document()->toPlainText());
 }
 
 void RichTextBox::SetText(const QString& text) {
-    QTextCursor c(document());
-    const QTextCharFormat format = c.charFormat();
-    c.beginEditBlock();
-    c.select(QTextCursor::Document);
-    c.removeSelectedText();
-    c.setBlockFormat(QTextBlockFormat());
-    c.insertText(NormaliseBreaks(text), format);
-    c.endEditBlock();
-    QTextCursor start(document());
-    setTextCursor(start);
+    // The text keeps the look the document starts with.
+    const QTextCharFormat format = QTextCursor(document()).charFormat();
+    QString all = NormaliseBreaks(text);
+    qsizetype first = all.size();
+    if (all.size() > qsizetype(kFirstShownBytes + kBackgroundFromBytes)) {
+        first = all.indexOf(u'\n', kFirstShownBytes);
+        if (first < 0)
+            first = all.size();
+    }
+    QTextDocument* fresh = FreshDocument();
+    QTextCursor(fresh).insertText(first == all.size() ? all : all.left(first), format);
+    ShowDocument(fresh);
+    if (first < all.size()) {
+        pending_ = std::make_unique<PendingLoad>();
+        pending_->plain = true;
+        pending_->text = std::move(all);
+        pending_->textNext = first;
+        pending_->format = format;
+        loadTimer_->start(0);
+    }
+}
+
+// A whole new content is built in a document of its own and then shown: Qt lays out a
+// document it is handed a screenful at a time in the background, while replacing the
+// content of the shown one lays all of it out at once (seconds for a long file).
+QTextDocument* RichTextBox::FreshDocument() {
+    const QTextDocument* shown = document();
+    auto* fresh = new QTextDocument(this);
+    fresh->setUndoRedoEnabled(false);
+    fresh->setDefaultFont(shown->defaultFont());
+    fresh->setDefaultTextOption(shown->defaultTextOption());
+    fresh->setDocumentMargin(shown->documentMargin());
+    fresh->setUseDesignMetrics(shown->useDesignMetrics());
+    return fresh;
+}
+
+void RichTextBox::ShowDocument(QTextDocument* fresh) {
+    pending_.reset();
+    loadTimer_->stop();
+    setDocument(fresh); // the box deletes the old one, its child
+    connect(fresh, &QTextDocument::contentsChanged, this, [this] {
+        if (!appending_)
+            emit Change();
+    });
+    setTextCursor(QTextCursor(fresh));
+    verticalScrollBar()->setValue(0);
+    emit Change();
 }
 
 QString RichTextBox::TextRTF() const {
+    Complete();
     return DocumentToRtf(*document());
 }
 
@@ -256,14 +328,82 @@ void RichTextBox::SetTextRTF(const QString& rtf) {
         SetText(rtf);
         return;
     }
-    QTextCursor c(document());
-    c.select(QTextCursor::Document);
-    InsertRtf(c, rtf, true);
-    setTextCursor(QTextCursor(document()));
-    verticalScrollBar()->setValue(0);
+    ShowModel(ReadRtf(RtfBytesOf(rtf)));
+}
+
+void RichTextBox::ShowModel(RtfDocument model) {
+    QTextDocument* fresh = FreshDocument();
+    QTextCursor c(fresh);
+    // The first pages, or all of a document that is not long.
+    size_t first = 0;
+    size_t bytes = 0;
+    while (first < model.paragraphs.size() && bytes < kFirstShownBytes)
+        bytes += TextBytes(model.paragraphs[first++]);
+    size_t rest = 0;
+    for (size_t i = first; i < model.paragraphs.size() && rest < kBackgroundFromBytes; ++i)
+        rest += TextBytes(model.paragraphs[i]);
+    if (rest < kBackgroundFromBytes)
+        first = model.paragraphs.size();
+    InsertModel(c, model, true, 0, first);
+    ShowDocument(fresh);
+    if (first < model.paragraphs.size()) {
+        pending_ = std::make_unique<PendingLoad>();
+        pending_->model = std::move(model);
+        pending_->next = first;
+        loadTimer_->start(0);
+    }
+}
+
+void RichTextBox::LoadMore(size_t textBytes) {
+    if (!pending_)
+        return;
+    if (pending_->plain) {
+        const QString& all = pending_->text;
+        const qsizetype from = pending_->textNext;
+        qsizetype to = all.size();
+        if (textBytes < size_t(all.size() - from)) {
+            to = all.indexOf(u'\n', from + qsizetype(textBytes));
+            if (to < 0)
+                to = all.size();
+        }
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        appending_ = true;
+        end.insertText(all.mid(from, to - from), pending_->format);
+        appending_ = false;
+        pending_->textNext = to;
+        if (to >= all.size())
+            pending_.reset();
+        else
+            loadTimer_->start(0);
+        return;
+    }
+    const std::vector<Paragraph>& paragraphs = pending_->model.paragraphs;
+    size_t last = pending_->next;
+    size_t bytes = 0;
+    while (last < paragraphs.size() && bytes < textBytes)
+        bytes += TextBytes(paragraphs[last++]);
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    appending_ = true;
+    InsertModel(end, pending_->model, true, pending_->next, last);
+    appending_ = false;
+    pending_->next = last;
+    if (last >= paragraphs.size())
+        pending_.reset();
+    else
+        loadTimer_->start(0);
+}
+
+void RichTextBox::FinishLoading() {
+    if (!pending_)
+        return;
+    loadTimer_->stop();
+    LoadMore(SIZE_MAX);
 }
 
 std::string RichTextBox::TextRTFBytes() const {
+    Complete();
     return WriteRtf(ModelOf(*document()));
 }
 
@@ -276,16 +416,13 @@ void RichTextBox::SetTextRTFBytes(std::string_view rtf) {
 }
 
 void RichTextBox::ReplaceSelectionWithRtf(std::string_view rtf, bool wholeDocument) {
-    QTextCursor c = wholeDocument ? QTextCursor(document()) : textCursor();
-    if (wholeDocument)
-        c.select(QTextCursor::Document);
-    InsertModel(c, ReadRtf(rtf), wholeDocument);
     if (wholeDocument) {
-        setTextCursor(QTextCursor(document()));
-        verticalScrollBar()->setValue(0);
-    } else {
-        setTextCursor(c);
+        ShowModel(ReadRtf(rtf));
+        return;
     }
+    QTextCursor c = textCursor();
+    InsertModel(c, ReadRtf(rtf), false);
+    setTextCursor(c);
 }
 
 // ---- selection ----
@@ -570,6 +707,7 @@ void RichTextBox::LoadFile(const QString& path, int fileType) {
 }
 
 void RichTextBox::SaveFile(const QString& path, int fileType) const {
+    Complete();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw NumberedError(75, "Path/File access error", "RichTextBox");
@@ -626,6 +764,7 @@ int RichTextBox::GetLineIndex(int line) const {
 }
 
 int RichTextBox::GetLineCount() const {
+    Complete();
     if (!WordWrap())
         return document()->blockCount();
     int lines = 0;
@@ -634,8 +773,23 @@ int RichTextBox::GetLineCount() const {
     return lines;
 }
 
+void RichTextBox::LayOutTo(qreal y) const {
+    // A hit test only sees what is laid out, and a new document is laid out lazily: lay
+    // out blocks 1, 2, 4, ... until one reaches y, so no more than about twice as far.
+    const QTextDocument* doc = document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const int last = doc->blockCount() - 1;
+    for (int n = 0;; n = std::min(last, std::max(1, n * 2))) {
+        if (layout->blockBoundingRect(doc->findBlockByNumber(n)).bottom() > y || n == last)
+            return;
+    }
+}
+
 int RichTextBox::GetFirstVisibleLine() const {
-    const QPointF top(1, verticalScrollBar()->value() + 1);
+    // Below the document's top margin, which no line is in.
+    const QPointF top(
+        1, std::max<qreal>(verticalScrollBar()->value(), document()->documentMargin()) + 1);
+    LayOutTo(top.y());
     const int p = document()->documentLayout()->hitTest(top, Qt::FuzzyHit);
     return GetLineFromChar(FromDocumentPosition(std::max(0, p)));
 }

@@ -27,6 +27,7 @@ private slots:
     void changeAndSelChangeSignals();
     void firstVisibleLineAndLineScroll();
     void wordWrapSwitch();
+    void longRtfLoadsInTheBackground();
 };
 
 void TestRichTextBox::textUsesCrLfAndPositionsCountIt() {
@@ -359,6 +360,49 @@ void TestRichTextBox::wordWrapSwitch() {
     QVERIFY(line > 0);
     QVERIFY(box.GetLineIndex(line) <= 250);
     QVERIFY(box.GetLineIndex(line + 1) > 250);
+}
+
+void TestRichTextBox::longRtfLoadsInTheBackground() {
+    // About 2.2 MB of bulleted paragraphs: more than is built before the box shows.
+    RichTextBox source;
+    QStringList lines;
+    for (int i = 0; i < 7000; ++i)
+        lines << QStringLiteral("paragraph %1 ").arg(i) + QString(300, u'x');
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    source.SetText(text);
+    QVERIFY(source.Loading());
+    QCOMPARE(source.Text(), text);
+    source.SetSelStart(0);
+    source.SetSelLength(source.TextLength());
+    source.SetSelBullet(true);
+    const QString rtf = source.TextRTF();
+
+    RichTextBox box;
+    QSignalSpy change(&box, &RichTextBox::Change);
+    box.SetTextRTF(rtf);
+    QVERIFY(box.Loading());
+    QVERIFY(box.document()->blockCount() < 7000);
+    QCOMPARE(change.count(), 1);
+    // The rest arrives between events, without announcing itself as edits.
+    QTRY_VERIFY_WITH_TIMEOUT(!box.Loading(), 20000);
+    QCOMPARE(change.count(), 1);
+    QCOMPARE(box.document()->blockCount(), 7000);
+    // One list across the steps the load was made in.
+    QVERIFY(box.document()->lastBlock().textList() != nullptr);
+    QCOMPARE(box.document()->lastBlock().textList(), box.document()->firstBlock().textList());
+    QCOMPARE(box.TextRTF(), rtf);
+
+    // Whatever reads the whole text waits for the rest; a new content drops the old load.
+    RichTextBox reader;
+    reader.SetTextRTF(rtf);
+    QVERIFY(reader.Loading());
+    QCOMPARE(reader.Text(), source.Text());
+    QVERIFY(!reader.Loading());
+    reader.SetTextRTF(rtf);
+    reader.SetText(QStringLiteral("short"));
+    QVERIFY(!reader.Loading());
+    QTest::qWait(50);
+    QCOMPARE(reader.Text(), QStringLiteral("short"));
 }
 
 QTEST_MAIN(TestRichTextBox)

@@ -4,11 +4,16 @@
 #include <QString>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+class QTimer;
+
 namespace platform::richtext {
+
+struct RtfDocument;
 
 // Options of Find, as the program passes them (they add up).
 enum FindOption { rtfWholeWord = 2, rtfMatchCase = 4, rtfNoHighlight = 8 };
@@ -22,7 +27,8 @@ enum SelAlignmentValue { rtfLeft = 0, rtfRight = 1, rtfCenter = 2 };
 // (SelStart, Find, line starts) counts that break as two characters, as the program's
 // rules count them. Selection properties read as std::nullopt ("no single value") when the
 // selection mixes values. The box's own undo is off: the program keeps its own history.
-// Its QTextDocument (document()) is the one to lay out for printing.
+// Its QTextDocument (document()) is the one to lay out for printing; loading a whole new
+// content (SetText, SetTextRTF, LoadFile) gives the box a new one, so ask for it each time.
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 public:
@@ -113,6 +119,12 @@ public:
 
     // Between the program's positions (CR LF counts two) and the document's.
     int ToDocumentPosition(int position) const;
+
+    // A long document (text or RTF) shows its first pages at once and the rest follows in the
+    // background; whatever reads the whole text (Text, TextRTF, Find, SaveFile, ...) first
+    // waits for it. Call this before using document() as a whole (printing).
+    void FinishLoading();
+    bool Loading() const { return pending_ != nullptr; }
     int FromDocumentPosition(int documentPosition) const;
 
 signals:
@@ -134,10 +146,21 @@ protected:
 private:
     void OnCursorMoved();
     void ReplaceSelectionWithRtf(std::string_view rtf, bool wholeDocument);
+    QTextDocument* FreshDocument();
+    void ShowDocument(QTextDocument* fresh);
     int LineCountOf(const class QTextBlock& block) const;
+    void LayOutTo(qreal y) const;
+    void ShowModel(RtfDocument model);
+    void LoadMore(size_t textBytes);
+    // The const readers of the whole text complete a load first.
+    void Complete() const { const_cast<RichTextBox*>(this)->FinishLoading(); }
 
     int lastAnchor_ = -1;
     int lastPosition_ = -1;
+    struct PendingLoad;
+    std::unique_ptr<PendingLoad> pending_;
+    QTimer* loadTimer_ = nullptr;
+    bool appending_ = false; // the background load's own changes are not the user's
 };
 
 // Key code of a Qt key, as KeyDown reports it.

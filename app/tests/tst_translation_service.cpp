@@ -9,6 +9,7 @@
 #include "shell/StatusPanel.h"
 #include "shell/TextBox.h"
 #include "support/DesktopScript.h"
+#include "support/LocalHttpServer.h"
 #include "translation/LanguagePairs.h"
 #include "translation/TranslationExchange.h"
 #include "translation/clsUpdate.h"
@@ -16,96 +17,39 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
 #include <corvel/Corvel.h>
 #include <functional>
-#include <sys/socket.h>
 
 using namespace platform::desktop;
 
 namespace {
 
-// The translation service and the maker's site, played on 127.0.0.1: one request per
-// connection, answered by the handler registered for its path.
-class LocalSite : public QObject {
+// The translation service and the maker's site, played on 127.0.0.1; its answers may be
+// kept a while, as the real site's are.
+class LocalSite : public LocalHttpServer {
 public:
-    struct Answer {
-        int status = 200;
-        QByteArray body;
-        QByteArray type = "text/html; charset=utf-8";
-        bool silent = false;
-        bool reset = false; // drop the connection with a reset instead of answering
-        qint64 length = -1; // the Content-Length declared, when it is not the body's
-        bool hold = false;  // keep the connection open after the body
+    struct Answer : LocalHttpServer::Answer {
+        Answer(int status = 200, QByteArray body = {}, QByteArray type = {}, bool silent = false) {
+            this->status = status;
+            this->body = std::move(body);
+            if (!type.isEmpty())
+                this->type = std::move(type);
+            this->silent = silent;
+            cacheControl = "max-age=3600";
+        }
     };
-    struct Request {
-        QByteArray method, path, body;
-    };
+    using Request = LocalHttpServer::Request;
 
-    LocalSite() {
-        server_.listen(QHostAddress::LocalHost, 0);
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection())
-                serve(socket);
-        });
-    }
-    QString url(const QString& path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
-    }
     void on(const QByteArray& path, std::function<Answer(const Request&)> handler) {
-        handlers_[path] = std::move(handler);
+        LocalHttpServer::on(path, [handler = std::move(handler)](const Request& r) {
+            return LocalHttpServer::Answer(handler(r));
+        });
     }
     void page(const QByteArray& path, const QByteArray& html) {
         on(path, [html](const Request&) { return Answer{200, html}; });
     }
-    QList<Request> requests;
-
-private:
-    void serve(QTcpSocket* socket) {
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
-            *buffer += socket->readAll();
-            const int end = buffer->indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const QByteArray head = buffer->left(end).toLower();
-            const int at = head.indexOf("content-length:");
-            const int length = at < 0 ? 0 : head.mid(at + 15).split('\r').front().trimmed().toInt();
-            if (buffer->size() < end + 4 + length)
-                return;
-            const QList<QByteArray> first = buffer->left(buffer->indexOf('\r')).split(' ');
-            Request request{first.value(0), first.value(1), buffer->mid(end + 4, length)};
-            buffer->clear();
-            requests.append(request);
-            const auto handler = handlers_.constFind(request.path.split('?').front());
-            const Answer answer = handler == handlers_.constEnd()
-                                      ? Answer{404, "<html><body>Not found</body></html>"}
-                                      : (*handler)(request);
-            if (answer.silent)
-                return;
-            if (answer.reset) {
-                const linger abortive{1, 0};
-                setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER,
-                           &abortive, sizeof abortive);
-                socket->abort();
-                return;
-            }
-            const qint64 declared = answer.length >= 0 ? answer.length : answer.body.size();
-            socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: " +
-                          answer.type + "\r\nCache-Control: max-age=3600\r\nContent-Length: " +
-                          QByteArray::number(declared) + "\r\nConnection: close\r\n\r\n" +
-                          answer.body);
-            if (!answer.hold)
-                socket->disconnectFromHost();
-        });
-    }
-
-    QTcpServer server_;
-    QHash<QByteArray, std::function<Answer(const Request&)>> handlers_;
 };
 
 // The service's home page: the form with every pair the program can send.

@@ -3,6 +3,7 @@
 #include <QTcpSocket>
 #include <QUrl>
 #include <memory>
+#include <sys/socket.h>
 
 QString LocalHttpServer::Request::queryValue(const QByteArray& key) const {
     const qsizetype mark = target.indexOf('?');
@@ -58,10 +59,19 @@ void LocalHttpServer::serve(QTcpSocket* socket) {
                                   : (*handler)(request);
         if (answer.silent)
             return;
+        if (answer.reset) {
+            const linger abortive{1, 0};
+            setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER,
+                       &abortive, sizeof abortive);
+            socket->abort();
+            return;
+        }
+        const qint64 declared = answer.length >= 0 ? answer.length : answer.body.size();
         socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: " +
-                      answer.type + "\r\nCache-Control: no-store\r\nContent-Length: " +
-                      QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" +
-                      answer.body);
-        socket->disconnectFromHost();
+                      answer.type + "\r\nCache-Control: " + answer.cacheControl +
+                      "\r\nContent-Length: " + QByteArray::number(declared) +
+                      "\r\nConnection: close\r\n\r\n" + answer.body);
+        if (!answer.hold)
+            socket->disconnectFromHost();
     });
 }

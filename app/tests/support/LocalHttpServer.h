@@ -26,6 +26,10 @@ public:
         QByteArray body;
         QByteArray type = "text/html; charset=utf-8";
         bool silent = false; // never answers: a server that hangs
+        bool reset = false;  // drops the connection with a reset instead of answering
+        qint64 length = -1;  // the Content-Length declared, when it is not the body's
+        bool hold = false;   // keeps the connection open after the body
+        QByteArray cacheControl = "no-store";
     };
     using Handler = std::function<Answer(const Request&)>;
 

@@ -15,6 +15,8 @@ constexpr int TickMs = 33;
 constexpr int BalloonLingerMs = 1500;
 // A mouth left open longer than this after its last sound closes: the speech paused.
 constexpr int SilenceMs = 250;
+// Text longer than this (UTF-16 units) is never taken apart on this thread at speech start.
+constexpr qsizetype LongText = 64 * 1024;
 
 // How far a sound opens the mouth, from the engine's phoneme names.
 int MouthFor(const char* phoneme) {
@@ -202,12 +204,9 @@ void CharacterState::StartNext() {
             if (speak < 0)
                 speak = model_.FindAnimation("speak");
             StartAnimation(speak >= 0 ? speak : model_.FindAnimation("idle"), false);
-            // Queued while the read gesture played, the text is taken apart by now; else
-            // this does it here.
-            job_->Prepare();
-            visible_ = job_->Visible();
-            if (!AutoPace())
-                ShowBalloon(Flow().PageAt(0));
+            visible_.clear();
+            visibleReady_ = false;
+            TakeVisible();
             if (owner_)
                 emit owner_->SpeakingStarted();
             break;
@@ -261,7 +260,26 @@ void CharacterState::Finish() {
         emit owner_->RequestsDone();
 }
 
+bool CharacterState::TakeVisible() {
+    if (visibleReady_)
+        return true;
+    // Queued while the read gesture played, the text is mostly taken apart by now. If not,
+    // a short text is done here (or waited for); a long one the worker finishes while the
+    // speech starts, and the balloon comes with it.
+    if (job_->MarkupSize() <= LongText)
+        job_->Prepare();
+    else if (!job_->Prepared())
+        return false;
+    visible_ = job_->Visible();
+    visibleReady_ = true;
+    if (!AutoPace())
+        ShowBalloon(Flow().PageAt(0));
+    return true;
+}
+
 void CharacterState::UpdateSpeech() {
+    if (!TakeVisible())
+        return;
     for (const SpeechMark& mark : job_->TakeMarks())
         pending_.push_back(mark);
     const std::int64_t position = player_.Position();

@@ -96,6 +96,8 @@ private:
     void ShowBalloon(const QStringList& lines);
     void UpdatePose();
     qsizetype IndexOf(int codePoint);
+    // Takes the text the balloon shows once the job has it; false while it has not.
+    bool TakeVisible();
     BalloonFlow& Flow();
 
     CharacterModel model_;
@@ -128,6 +130,7 @@ private:
     int mouth_ = 0;
     int mouthTarget_ = 0;
     QString visible_;
+    bool visibleReady_ = false;
     // Where revealed_ stands in visible_: a code point and its index, moved forward only.
     int cursorCodePoint_ = 0;
     qsizetype cursorIndex_ = 0;

@@ -11,7 +11,8 @@ SpeechJob::SpeechJob(SpokenText text, std::string voice, std::int64_t aheadLimit
       prepared_(true), visible_(QString::fromStdString(text_.visible)) {}
 
 SpeechJob::SpeechJob(QString markup, std::string voice, std::int64_t aheadLimit)
-    : markup_(std::move(markup)), voice_(std::move(voice)), aheadLimit_(aheadLimit) {}
+    : markup_(std::move(markup)), markupSize_(markup_.size()), voice_(std::move(voice)),
+      aheadLimit_(aheadLimit) {}
 
 void SpeechJob::Prepare() {
     std::lock_guard preparing(prepareMutex_);

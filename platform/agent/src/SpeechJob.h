@@ -36,7 +36,7 @@ public:
     SpeechJob(QString markup, std::string voice, std::int64_t aheadLimit);
 
     // Takes the markup apart, if that is still to do: the worker does it before synthesis,
-    // the player may need it sooner. A second caller waits for the first.
+    // the player may need a short text sooner. A second caller waits for the first.
     void Prepare();
     // Complete once prepared.
     const SpokenText& Text() const { return text_; }
@@ -44,6 +44,8 @@ public:
     bool Prepared() const;
     // The text without its tags, as the balloon shows it; empty until prepared.
     QString Visible() const;
+    // The length of the text as queued, tags included.
+    qsizetype MarkupSize() const { return markupSize_; }
 
     // Also wakes a worker waiting for room, at once.
     void Cancel();
@@ -75,6 +77,7 @@ public:
 
 private:
     QString markup_;
+    qsizetype markupSize_ = 0;
     SpokenText text_;
     const std::string voice_;
     const std::int64_t aheadLimit_;

@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
 
     const QString shortText = QString::fromLatin1(Tags) + "A short document to read aloud.";
     const QString longText = QString::fromLatin1(Tags) + Document(megabytes);
-    std::printf("long text %d MB (%lld UTF-16 units), median of %d rounds, RSS %ld kB\n",
-                megabytes, static_cast<long long>(longText.size()), rounds, RssKb());
+    std::printf("long text %d MB (%lld UTF-16 units), median of %d rounds, RSS %ld kB\n", megabytes,
+                static_cast<long long>(longText.size()), rounds, RssKb());
     Times small, large;
     for (int i = 0; i < rounds; ++i) {
         ReadOnce(*character, shortText, small);

@@ -135,8 +135,7 @@ SpokenText ParseSpeechMarkup(std::string_view text) {
             continue;
         }
         // A tag body is short, so its closing backslash is looked for only that far.
-        const std::size_t close =
-            text.substr(i + 1, MaxTagLength + 1).find('\\');
+        const std::size_t close = text.substr(i + 1, MaxTagLength + 1).find('\\');
         if (close != std::string_view::npos && IsTagBody(text.substr(i + 1, close))) {
             SpeechSettings before = current;
             ApplyTag(text.substr(i + 1, close), current);

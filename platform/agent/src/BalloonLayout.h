@@ -37,11 +37,11 @@ private:
     // Greedy word wrap, one word at a time, as BalloonLayout::Wrap does it.
     struct Wrapper {
         int width = 1;
-        std::size_t keep = 0;   // completed lines kept: the last `keep`, or all from `from`
-        qint64 from = -1;       // when not negative, keep every line from this one on
-        qint64 completed = 0;   // lines closed so far
-        qint64 firstKept = 0;   // number of the first line in `kept`
-        QString line;           // the open line
+        std::size_t keep = 0; // completed lines kept: the last `keep`, or all from `from`
+        qint64 from = -1;     // when not negative, keep every line from this one on
+        qint64 completed = 0; // lines closed so far
+        qint64 firstKept = 0; // number of the first line in `kept`
+        QString line;         // the open line
         std::deque<QString> kept;
         void Feed(QStringView word);
         void Emit(QString line);

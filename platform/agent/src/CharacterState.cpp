@@ -182,8 +182,7 @@ void CharacterState::StartNext() {
             break;
         case Request::Speak: {
             // Right after the read gesture the character goes on reading from its book.
-            const bool afterRead =
-                lastPlayed_ >= 0 && lastPlayed_ == model_.FindAnimation("read");
+            const bool afterRead = lastPlayed_ >= 0 && lastPlayed_ == model_.FindAnimation("read");
             lastPlayed_ = -1;
             job_ = std::move(current_->job.job);
             if (job_->Voice() != voice_.toStdString()) {

@@ -66,9 +66,8 @@ std::size_t PieceEnd(std::string_view text, std::size_t from) {
     const std::size_t half = from + PieceBytes / 2;
     for (std::size_t i = limit; i > half; --i) {
         const char c = text[i - 1];
-        if (c == '\n' || ((c == ' ' || c == '\t') && i >= 2 && std::string_view(".!?").find(
-                                                                   text[i - 2]) !=
-                                                               std::string_view::npos))
+        if (c == '\n' || ((c == ' ' || c == '\t') && i >= 2 &&
+                          std::string_view(".!?").find(text[i - 2]) != std::string_view::npos))
             return i;
     }
     for (std::size_t i = limit; i > from; --i)

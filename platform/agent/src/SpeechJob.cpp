@@ -7,8 +7,8 @@
 namespace platform::agent {
 
 SpeechJob::SpeechJob(SpokenText text, std::string voice, std::int64_t aheadLimit)
-    : text_(std::move(text)), voice_(std::move(voice)), aheadLimit_(aheadLimit),
-      prepared_(true), visible_(QString::fromStdString(text_.visible)) {}
+    : text_(std::move(text)), voice_(std::move(voice)), aheadLimit_(aheadLimit), prepared_(true),
+      visible_(QString::fromStdString(text_.visible)) {}
 
 SpeechJob::SpeechJob(QString markup, std::string voice, std::int64_t aheadLimit)
     : markup_(std::move(markup)), markupSize_(markup_.size()), voice_(std::move(voice)),
@@ -65,8 +65,8 @@ bool SpeechJob::WaitForRoom() {
     std::unique_lock lock(mutex_);
     if (aheadLimit_ > 0)
         room_.wait(lock, [this] {
-            return cancelled_ || samplesBase_ + std::int64_t(samples_.size()) - released_ <=
-                                     aheadLimit_;
+            return cancelled_ ||
+                   samplesBase_ + std::int64_t(samples_.size()) - released_ <= aheadLimit_;
         });
     return !cancelled_;
 }

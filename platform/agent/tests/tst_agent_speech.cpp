@@ -126,8 +126,8 @@ private slots:
 
     // Marks of a text handed to the engine in pieces still point at the visible text.
     void wordMarksOfALongTextPointAtTheVisibleText() {
-        const QString visible = QStringLiteral("héllo wörld") + QString(5000, u' ') +
-                                QStringLiteral("über alles");
+        const QString visible =
+            QStringLiteral("héllo wörld") + QString(5000, u' ') + QStringLiteral("über alles");
         const auto job = Synthesize(QStringLiteral("\\Spd=450\\") + visible);
         QStringList words;
         for (const SpeechMark& m : job->Marks())

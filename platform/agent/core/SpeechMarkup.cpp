@@ -108,32 +108,43 @@ int EngineVolume(long long level) {
 
 SpokenText ParseSpeechMarkup(std::string_view text) {
     SpokenText out;
+    out.visible.reserve(text.size());
     SpeechSettings current;
     SpeechSegment segment;
+    int visibleCodePoints = 0;
     auto flush = [&] {
         if (!segment.text.empty())
-            out.segments.push_back(segment);
+            out.segments.push_back(std::move(segment));
         segment = SpeechSegment{};
         segment.settings = current;
-        segment.visibleStart = CodePoints(out.visible);
+        segment.visibleStart = visibleCodePoints;
+    };
+    auto keep = [&](std::string_view run) {
+        segment.text += run;
+        out.visible += run;
+        visibleCodePoints += CodePoints(run);
     };
     flush();
     std::size_t i = 0;
     while (i < text.size()) {
-        if (text[i] == '\\') {
-            std::size_t close = text.find('\\', i + 1);
-            if (close != std::string_view::npos && IsTagBody(text.substr(i + 1, close - i - 1))) {
-                SpeechSettings before = current;
-                ApplyTag(text.substr(i + 1, close - i - 1), current);
-                if (!(current == before)) {
-                    flush();
-                }
-                i = close + 1;
-                continue;
-            }
+        // Plain text runs up to the next backslash; copied in one piece.
+        const std::size_t slash = std::min(text.find('\\', i), text.size());
+        if (slash > i) {
+            keep(text.substr(i, slash - i));
+            i = slash;
+            continue;
         }
-        segment.text += text[i];
-        out.visible += text[i];
+        // A tag body is short, so its closing backslash is looked for only that far.
+        const std::size_t close = text.substr(i + 1, MaxTagLength + 1).find('\\');
+        if (close != std::string_view::npos && IsTagBody(text.substr(i + 1, close))) {
+            SpeechSettings before = current;
+            ApplyTag(text.substr(i + 1, close), current);
+            if (!(current == before))
+                flush();
+            i = i + 1 + close + 1;
+            continue;
+        }
+        keep(text.substr(i, 1));
         ++i;
     }
     flush();

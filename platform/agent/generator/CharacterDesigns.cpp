@@ -49,6 +49,15 @@ std::vector<PartOverride> Reading(const Rig& r) {
     return out;
 }
 
+// The same changes half done: parts move half the way and props shown come from below.
+std::vector<PartOverride> Halfway(std::vector<PartOverride> changes) {
+    for (PartOverride& c : changes) {
+        c.dx = std::int8_t(c.dx / 2);
+        c.dy = std::int8_t(c.visibility == PartVisibility::Show ? c.dy + 8 : c.dy / 2);
+    }
+    return changes;
+}
+
 std::vector<CharacterAnimation> StandardAnimations(const Rig& r) {
     return {
         Animation("idle", true,
@@ -62,9 +71,14 @@ std::vector<CharacterAnimation> StandardAnimations(const Rig& r) {
                   {Frame(60), Frame(60, {}, 0, 0, 104), Frame(50, {}, 0, 0, 85),
                    Frame(50, {}, 0, 0, 60), Frame(50, {}, 0, 0, 35), Frame(50, {}, 0, 0, 12),
                    Frame(40, {}, 0, 0, 0)}),
+        // A short lead-in, the book coming up, so that reading aloud starts at once; the
+        // reading itself goes on in "readaloud" while the character speaks.
         Animation("read", false,
-                  {Frame(220, Reading(r) + Look(r, -4, 4)), Frame(220, Reading(r) + Look(r, -1, 4)),
-                   Frame(220, Reading(r) + Look(r, 2, 4)), Frame(220, Reading(r) + Look(r, 4, 4))}),
+                  {Frame(45, Halfway(Reading(r)) + Look(r, -2, 2)),
+                   Frame(45, Reading(r) + Look(r, -4, 4))}),
+        Animation("readaloud", true,
+                  {Frame(400, Reading(r) + Look(r, -4, 4)), Frame(400, Reading(r) + Look(r, -1, 4)),
+                   Frame(400, Reading(r) + Look(r, 2, 4)), Frame(400, Reading(r) + Look(r, 4, 4))}),
         Animation("speak", true,
                   {Frame(260), Frame(260, {}, 0, 2), Frame(260), Frame(260, {}, 0, 1)}),
         Animation("greet", false,

@@ -15,6 +15,8 @@ constexpr int TickMs = 33;
 constexpr int BalloonLingerMs = 1500;
 // A mouth left open longer than this after its last sound closes: the speech paused.
 constexpr int SilenceMs = 250;
+// Text longer than this (UTF-16 units) is never taken apart on this thread at speech start.
+constexpr qsizetype LongText = 64 * 1024;
 
 // How far a sound opens the mouth, from the engine's phoneme names.
 int MouthFor(const char* phoneme) {
@@ -86,16 +88,27 @@ void CharacterState::HideFast() {
 }
 
 void CharacterState::QueueShow() {
-    Enqueue({Request::Show, -1, {}});
+    Request request;
+    request.kind = Request::Show;
+    Enqueue(std::move(request));
 }
 void CharacterState::QueueHide() {
-    Enqueue({Request::Hide, -1, {}});
+    Request request;
+    request.kind = Request::Hide;
+    Enqueue(std::move(request));
 }
 void CharacterState::QueuePlay(int animation) {
-    Enqueue({Request::Play, animation, {}});
+    Request request;
+    request.kind = Request::Play;
+    request.animation = animation;
+    Enqueue(std::move(request));
 }
 void CharacterState::QueueSpeak(const QString& text) {
-    Enqueue({Request::Speak, -1, text});
+    Request request;
+    request.kind = Request::Speak;
+    request.text = text;
+    request.job = QueuedJob(SpeechEngine::Instance().Start(text, voice_.toStdString()));
+    Enqueue(std::move(request));
 }
 
 void CharacterState::Enqueue(Request request) {
@@ -105,6 +118,7 @@ void CharacterState::Enqueue(Request request) {
 
 void CharacterState::StopAll() {
     queue_.clear();
+    lastPlayed_ = -1;
     if (Speaking())
         EndSpeech(true);
     current_.reset();
@@ -132,7 +146,8 @@ QString CharacterState::ShownText() const {
 void CharacterState::StartAnimation(int index, bool once) {
     animation_ = index;
     frame_ = 0;
-    frameTime_ = 0;
+    // The next tick counts from the last one: what went before this start is not played.
+    frameTime_ = -clock_.elapsed();
     once_ = once;
     animationDone_ = index < 0;
 }
@@ -143,6 +158,7 @@ void CharacterState::StartNext() {
         queue_.pop_front();
         switch (current_->kind) {
         case Request::Show:
+            lastPlayed_ = -1;
             if (window_->isVisible()) {
                 current_.reset();
                 continue;
@@ -152,6 +168,7 @@ void CharacterState::StartNext() {
             StartAnimation(model_.FindAnimation("show"), true);
             break;
         case Request::Hide:
+            lastPlayed_ = -1;
             if (!window_->isVisible()) {
                 current_.reset();
                 continue;
@@ -160,28 +177,35 @@ void CharacterState::StartNext() {
             StartAnimation(model_.FindAnimation("hide"), true);
             break;
         case Request::Play:
+            lastPlayed_ = current_->animation;
             StartAnimation(current_->animation, true);
             break;
         case Request::Speak: {
-            const SpokenText spoken = ParseSpeechMarkup(current_->text.toStdString());
-            visible_ = QString::fromStdString(spoken.visible);
-            codePointIndex_.clear();
-            for (qsizetype i = 0; i < visible_.size(); ++i)
-                if (!visible_[i].isLowSurrogate())
-                    codePointIndex_.push_back(int(i));
-            codePointIndex_.push_back(int(visible_.size()));
-            marks_.clear();
-            markCursor_ = 0;
+            // Right after the read gesture the character goes on reading from its book.
+            const bool afterRead = lastPlayed_ >= 0 && lastPlayed_ == model_.FindAnimation("read");
+            lastPlayed_ = -1;
+            job_ = std::move(current_->job.job);
+            if (job_->Voice() != voice_.toStdString()) {
+                // The voice changed while the text waited: synthesise it again.
+                job_->Cancel();
+                job_ = SpeechEngine::Instance().Start(current_->text, voice_.toStdString());
+            }
+            pending_.clear();
+            lastSound_ = -1;
             revealed_ = 0;
+            cursorCodePoint_ = 0;
+            cursorIndex_ = 0;
+            flow_.reset();
             mouthTarget_ = 0;
             balloonHide_.stop();
-            SpeechEngine& engine = SpeechEngine::Instance();
-            job_ = engine.Start(spoken, voice_.toStdString());
-            player_.Start(job_, engine.SampleRate());
-            const int speak = model_.FindAnimation("speak");
+            player_.Start(job_, SpeechEngine::Instance().SampleRate());
+            int speak = afterRead ? model_.FindAnimation("readaloud") : -1;
+            if (speak < 0)
+                speak = model_.FindAnimation("speak");
             StartAnimation(speak >= 0 ? speak : model_.FindAnimation("idle"), false);
-            if (!AutoPace())
-                ShowBalloon(BalloonLayout::PageAt(visible_, CharsPerLine(), NumberOfLines(), 0));
+            visible_.clear();
+            visibleReady_ = false;
+            TakeVisible();
             if (owner_)
                 emit owner_->SpeakingStarted();
             break;
@@ -235,62 +259,96 @@ void CharacterState::Finish() {
         emit owner_->RequestsDone();
 }
 
+bool CharacterState::TakeVisible() {
+    if (visibleReady_)
+        return true;
+    // Queued while the read gesture played, the text is mostly taken apart by now. If not,
+    // a short text is done here (or waited for); a long one the worker finishes while the
+    // speech starts, and the balloon comes with it.
+    if (job_->MarkupSize() <= LongText)
+        job_->Prepare();
+    else if (!job_->Prepared())
+        return false;
+    visible_ = job_->Visible();
+    visibleReady_ = true;
+    if (!AutoPace())
+        ShowBalloon(Flow().PageAt(0));
+    return true;
+}
+
 void CharacterState::UpdateSpeech() {
-    std::vector<SpeechMark> fresh = job_->MarksFrom(marks_.size());
-    marks_.insert(marks_.end(), fresh.begin(), fresh.end());
+    if (!TakeVisible())
+        return;
+    for (const SpeechMark& mark : job_->TakeMarks())
+        pending_.push_back(mark);
     const std::int64_t position = player_.Position();
     const int sampleRate = std::max(1, SpeechEngine::Instance().SampleRate());
-    std::int64_t lastSound = -1;
     const int before = revealed_;
-    while (markCursor_ < marks_.size() && marks_[markCursor_].sample <= position) {
-        const SpeechMark& mark = marks_[markCursor_++];
+    while (!pending_.empty() && pending_.front().sample <= position) {
+        const SpeechMark& mark = pending_.front();
         if (mark.kind == SpeechMark::Word) {
             revealed_ = std::max(revealed_, mark.textEnd);
         } else {
             mouthTarget_ = MouthFor(mark.phoneme);
-            lastSound = mark.sample;
+            lastSound_ = mark.sample;
         }
+        pending_.pop_front();
     }
-    if (lastSound < 0 && markCursor_ > 0) {
-        for (std::size_t i = markCursor_; i-- > 0;)
-            if (marks_[i].kind == SpeechMark::Phoneme) {
-                lastSound = marks_[i].sample;
-                break;
-            }
-    }
-    if (lastSound < 0 || (position - lastSound) * 1000 / sampleRate > SilenceMs)
+    if (lastSound_ < 0 || (position - lastSound_) * 1000 / sampleRate > SilenceMs)
         mouthTarget_ = 0;
     mouth_ = (mouth_ + 2 * mouthTarget_) / 3;
 
-    const int cp = std::clamp(revealed_, 0, int(codePointIndex_.size()) - 1);
-    const int shown = codePointIndex_[std::size_t(cp)];
     if (revealed_ != before) {
+        const qsizetype shown = IndexOf(revealed_);
         if (AutoPace())
-            ShowBalloon(BalloonLayout::Tail(
-                BalloonLayout::Wrap(visible_.left(shown), CharsPerLine()), NumberOfLines()));
+            ShowBalloon(Flow().TailAt(shown));
         else
-            ShowBalloon(BalloonLayout::PageAt(visible_, CharsPerLine(), NumberOfLines(), shown));
+            ShowBalloon(Flow().PageAt(shown));
         if (owner_)
-            emit owner_->WordReached(shown);
+            emit owner_->WordReached(int(shown));
     }
     if (player_.Finished())
         EndSpeech(false);
 }
 
+qsizetype CharacterState::IndexOf(int codePoint) {
+    if (codePoint < cursorCodePoint_) {
+        cursorCodePoint_ = 0;
+        cursorIndex_ = 0;
+    }
+    while (cursorCodePoint_ < codePoint && cursorIndex_ < visible_.size()) {
+        cursorIndex_ += visible_[cursorIndex_].isHighSurrogate() &&
+                                cursorIndex_ + 1 < visible_.size() &&
+                                visible_[cursorIndex_ + 1].isLowSurrogate()
+                            ? 2
+                            : 1;
+        ++cursorCodePoint_;
+    }
+    return cursorIndex_;
+}
+
+BalloonFlow& CharacterState::Flow() {
+    // The style may change the balloon's shape while it speaks.
+    if (!flow_ || flow_->CharsPerLine() != CharsPerLine() || flow_->Lines() != NumberOfLines())
+        flow_.emplace(visible_, CharsPerLine(), NumberOfLines());
+    return *flow_;
+}
+
 void CharacterState::EndSpeech(bool interrupted) {
     player_.Stop();
     job_.reset();
+    pending_.clear();
     mouth_ = 0;
     mouthTarget_ = 0;
     if (interrupted) {
         balloon_->hide();
     } else {
         if (AutoPace())
-            ShowBalloon(BalloonLayout::Tail(BalloonLayout::Wrap(visible_, CharsPerLine()),
-                                            NumberOfLines()));
+            ShowBalloon(Flow().TailAt(visible_.size()));
         if (AutoHide())
             balloonHide_.start(BalloonLingerMs);
     }
+    flow_.reset();
     if (owner_)
         emit owner_->SpeakingFinished();
     if (!interrupted)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BalloonLayout.h"
 #include "BalloonWindow.h"
 #include "CharacterModel.h"
 #include "CharacterWindow.h"
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace platform::agent {
 
@@ -55,10 +57,32 @@ public:
     QString ShownText() const override;
 
 private:
+    struct QueuedJob {
+        std::shared_ptr<SpeechJob> job;
+        QueuedJob() = default;
+        explicit QueuedJob(std::shared_ptr<SpeechJob> j) : job(std::move(j)) {}
+        QueuedJob(QueuedJob&& other) noexcept : job(std::move(other.job)) {}
+        QueuedJob& operator=(QueuedJob&& other) noexcept {
+            if (this != &other) {
+                Drop();
+                job = std::move(other.job);
+            }
+            return *this;
+        }
+        ~QueuedJob() { Drop(); }
+        void Drop() {
+            if (job)
+                job->Cancel();
+            job.reset();
+        }
+    };
     struct Request {
-        enum Kind { Show, Hide, Play, Speak } kind;
+        enum Kind { Show, Hide, Play, Speak } kind = Show;
         int animation = -1;
         QString text;
+        // Speak: synthesis started when the request was queued, so that the audio is there
+        // when the request's turn comes; dropped unspoken, it is cancelled.
+        QueuedJob job;
     };
 
     void Enqueue(Request request);
@@ -71,6 +95,10 @@ private:
     void EndSpeech(bool interrupted);
     void ShowBalloon(const QStringList& lines);
     void UpdatePose();
+    qsizetype IndexOf(int codePoint);
+    // Takes the text the balloon shows once the job has it; false while it has not.
+    bool TakeVisible();
+    BalloonFlow& Flow();
 
     CharacterModel model_;
     AgentCharacter* owner_ = nullptr;
@@ -91,15 +119,22 @@ private:
     bool once_ = false;
     bool animationDone_ = false;
 
+    // The animation played last, while it is the request just before the next one.
+    int lastPlayed_ = -1;
+
     SpeechPlayer player_;
     std::shared_ptr<SpeechJob> job_;
-    std::vector<SpeechMark> marks_;
-    std::size_t markCursor_ = 0;
-    int revealed_ = 0;
+    std::deque<SpeechMark> pending_; // marks not reached yet
+    std::int64_t lastSound_ = -1;    // the sample of the last phoneme reached
+    int revealed_ = 0;               // code points
     int mouth_ = 0;
     int mouthTarget_ = 0;
     QString visible_;
-    std::vector<int> codePointIndex_; // code point -> index into visible_
+    bool visibleReady_ = false;
+    // Where revealed_ stands in visible_: a code point and its index, moved forward only.
+    int cursorCodePoint_ = 0;
+    qsizetype cursorIndex_ = 0;
+    std::optional<BalloonFlow> flow_;
 };
 
 } // namespace platform::agent

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <espeak-ng/speak_lib.h>
+#include <string_view>
 
 namespace platform::agent {
 
@@ -11,7 +12,7 @@ namespace {
 // What the synthesis callback writes into; touched only on the worker thread.
 struct SynthesisTarget {
     SpeechJob* job = nullptr;
-    const SpeechSegment* segment = nullptr;
+    int visibleStart = 0; // code point of the visible text where the piece starts
     std::int64_t base = 0;
     int sampleRate = 22050;
 };
@@ -30,7 +31,7 @@ int OnSynthesis(short* wav, int count, espeak_EVENT* events) {
             if (e->length <= 0)
                 continue;
             mark.kind = SpeechMark::Word;
-            mark.textStart = target.segment->visibleStart + std::max(0, e->text_position - 1);
+            mark.textStart = target.visibleStart + std::max(0, e->text_position - 1);
             mark.textEnd = mark.textStart + std::max(0, e->length);
         } else {
             mark.kind = SpeechMark::Phoneme;
@@ -40,7 +41,42 @@ int OnSynthesis(short* wav, int count, espeak_EVENT* events) {
     }
     if (wav != nullptr && count > 0)
         target.job->Append(wav, count);
-    return target.job->Cancelled() ? 1 : 0;
+    return target.job->WaitForRoom() ? 0 : 1;
+}
+
+// Text is handed to the engine in pieces of about this many bytes, so that the first audio
+// of a long text comes as soon as that of a short one and the engine never holds the
+// whole of a large document.
+constexpr std::size_t PieceBytes = 4096;
+
+int CodePoints(std::string_view s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+// Where the piece of `text` starting at `from` ends: after a sentence or line end in its
+// second half, else after a space, else at a character boundary.
+std::size_t PieceEnd(std::string_view text, std::size_t from) {
+    if (text.size() - from <= PieceBytes)
+        return text.size();
+    const std::size_t limit = from + PieceBytes;
+    const std::size_t half = from + PieceBytes / 2;
+    for (std::size_t i = limit; i > half; --i) {
+        const char c = text[i - 1];
+        if (c == '\n' || ((c == ' ' || c == '\t') && i >= 2 &&
+                          std::string_view(".!?").find(text[i - 2]) != std::string_view::npos))
+            return i;
+    }
+    for (std::size_t i = limit; i > from; --i)
+        if (text[i - 1] == ' ' || text[i - 1] == '\t' || text[i - 1] == '\n')
+            return i;
+    std::size_t i = limit;
+    while (i > from + 1 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+        --i;
+    return i;
 }
 
 } // namespace
@@ -62,6 +98,8 @@ SpeechEngine::~SpeechEngine() {
         stopping_ = true;
         for (auto& job : queue_)
             job->Cancel();
+        if (running_)
+            running_->Cancel();
     }
     wake_.notify_all();
     worker_.join();
@@ -72,8 +110,18 @@ bool SpeechEngine::HasVoice(const std::string& id) const {
 }
 
 std::shared_ptr<SpeechJob> SpeechEngine::Start(SpokenText text, const std::string& voice) {
-    auto job = std::make_shared<SpeechJob>(std::move(text), voice);
+    return Queue(std::make_shared<SpeechJob>(std::move(text), voice,
+                                             std::int64_t(AheadSeconds) * sampleRate_));
+}
+
+std::shared_ptr<SpeechJob> SpeechEngine::Start(QString markup, const std::string& voice) {
+    return Queue(std::make_shared<SpeechJob>(std::move(markup), voice,
+                                             std::int64_t(AheadSeconds) * sampleRate_));
+}
+
+std::shared_ptr<SpeechJob> SpeechEngine::Queue(std::shared_ptr<SpeechJob> job) {
     if (!Available()) {
+        job->Prepare();
         job->Finish();
         return job;
     }
@@ -86,7 +134,8 @@ std::shared_ptr<SpeechJob> SpeechEngine::Start(SpokenText text, const std::strin
 }
 
 std::shared_ptr<SpeechJob> SpeechEngine::SynthesizeNow(SpokenText text, const std::string& voice) {
-    auto job = Start(std::move(text), voice);
+    // Nobody plays this one: it keeps all its audio.
+    auto job = Queue(std::make_shared<SpeechJob>(std::move(text), voice));
     std::unique_lock lock(mutex_);
     ready_.wait(lock, [&] { return job->Done(); });
     return job;
@@ -123,11 +172,15 @@ void SpeechEngine::Run() {
                 break;
             job = queue_.front();
             queue_.pop_front();
+            running_ = job;
         }
-        if (!job->Cancelled())
+        if (!job->Cancelled()) {
+            job->Prepare();
             Synthesize(*job);
+        }
         {
             std::lock_guard lock(mutex_);
+            running_.reset();
             job->Finish();
         }
         ready_.notify_all();
@@ -151,10 +204,19 @@ void SpeechEngine::Synthesize(SpeechJob& job) {
         espeak_SetParameter(espeakRATE, segment.settings.rate, 0);
         espeak_SetParameter(espeakPITCH, segment.settings.pitch, 0);
         espeak_SetParameter(espeakVOLUME, segment.settings.volume, 0);
-        target.segment = &segment;
-        target.base = job.SampleCount();
-        espeak_Synth(segment.text.c_str(), segment.text.size() + 1, 0, POS_CHARACTER, 0,
-                     espeakCHARS_UTF8, nullptr, nullptr);
+        const std::string_view text = segment.text;
+        int visible = segment.visibleStart;
+        std::string piece;
+        for (std::size_t from = 0; from < text.size() && !job.Cancelled();) {
+            const std::size_t end = PieceEnd(text, from);
+            piece.assign(text.substr(from, end - from));
+            target.visibleStart = visible;
+            target.base = job.SampleCount();
+            espeak_Synth(piece.c_str(), piece.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+                         nullptr, nullptr);
+            visible += CodePoints(piece);
+            from = end;
+        }
     }
     target = SynthesisTarget{};
 }

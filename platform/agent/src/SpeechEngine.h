@@ -29,9 +29,15 @@ public:
     const std::vector<Voice>& Voices() const { return voices_; }
     bool HasVoice(const std::string& id) const;
 
-    // Queues the text; the job fills while the caller goes on. An unavailable engine
-    // finishes the job at once with no audio.
+    // How far synthesis runs ahead of the player before it waits.
+    static constexpr int AheadSeconds = 20;
+
+    // Queues the text; the job fills while the caller goes on, as a bounded stream (see
+    // SpeechJob) that the player has to release. An unavailable engine finishes the job at
+    // once with no audio.
     std::shared_ptr<SpeechJob> Start(SpokenText text, const std::string& voice);
+    // The same for text with speech tags, which the worker takes apart.
+    std::shared_ptr<SpeechJob> Start(QString markup, const std::string& voice);
 
     // Synthesises completely before returning (tests, tools).
     std::shared_ptr<SpeechJob> SynthesizeNow(SpokenText text, const std::string& voice);
@@ -41,6 +47,7 @@ public:
 private:
     SpeechEngine();
     void Run();
+    std::shared_ptr<SpeechJob> Queue(std::shared_ptr<SpeechJob> job);
     void Synthesize(SpeechJob& job);
 
     std::thread worker_;
@@ -48,6 +55,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable ready_;
     std::deque<std::shared_ptr<SpeechJob>> queue_;
+    std::shared_ptr<SpeechJob> running_;
     bool started_ = false;
     bool stopping_ = false;
     int sampleRate_ = 0;

@@ -2,15 +2,138 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace platform::agent {
 
+SpeechJob::SpeechJob(SpokenText text, std::string voice, std::int64_t aheadLimit)
+    : text_(std::move(text)), voice_(std::move(voice)), aheadLimit_(aheadLimit), prepared_(true),
+      visible_(QString::fromStdString(text_.visible)) {}
+
+SpeechJob::SpeechJob(QString markup, std::string voice, std::int64_t aheadLimit)
+    : markup_(std::move(markup)), markupSize_(markup_.size()), voice_(std::move(voice)),
+      aheadLimit_(aheadLimit) {}
+
+void SpeechJob::Prepare() {
+    std::lock_guard preparing(prepareMutex_);
+    if (Prepared())
+        return;
+    SpokenText text = ParseSpeechMarkup(markup_.toStdString());
+    QString visible = QString::fromStdString(text.visible);
+    text.visible = {}; // the balloon's copy is the one kept
+    std::lock_guard lock(mutex_);
+    text_ = std::move(text);
+    visible_ = std::move(visible);
+    markup_ = {};
+    prepared_ = true;
+}
+
+bool SpeechJob::Prepared() const {
+    std::lock_guard lock(mutex_);
+    return prepared_;
+}
+
+QString SpeechJob::Visible() const {
+    std::lock_guard lock(mutex_);
+    return visible_;
+}
+
+void SpeechJob::Cancel() {
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+    }
+    room_.notify_all();
+}
+
+bool SpeechJob::Cancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
+
+void SpeechJob::Append(const std::int16_t* samples, int count) {
+    std::lock_guard lock(mutex_);
+    samples_.insert(samples_.end(), samples, samples + count);
+}
+
+void SpeechJob::AddMark(const SpeechMark& mark) {
+    std::lock_guard lock(mutex_);
+    marks_.push_back(mark);
+}
+
+bool SpeechJob::WaitForRoom() {
+    std::unique_lock lock(mutex_);
+    if (aheadLimit_ > 0)
+        room_.wait(lock, [this] {
+            return cancelled_ ||
+                   samplesBase_ + std::int64_t(samples_.size()) - released_ <= aheadLimit_;
+        });
+    return !cancelled_;
+}
+
+void SpeechJob::Finish() {
+    std::lock_guard lock(mutex_);
+    done_ = true;
+}
+
+bool SpeechJob::Done() const {
+    std::lock_guard lock(mutex_);
+    return done_;
+}
+
+std::int64_t SpeechJob::SampleCount() const {
+    std::lock_guard lock(mutex_);
+    return samplesBase_ + std::int64_t(samples_.size());
+}
+
 std::int64_t SpeechJob::CopySamples(std::int64_t from, std::int16_t* out, std::int64_t max) const {
     std::lock_guard lock(mutex_);
-    std::int64_t n = std::clamp<std::int64_t>(std::int64_t(samples_.size()) - from, 0, max);
+    const std::int64_t start = from - samplesBase_;
+    if (start < 0)
+        return 0;
+    std::int64_t n = std::clamp<std::int64_t>(std::int64_t(samples_.size()) - start, 0, max);
     if (n > 0)
-        std::memcpy(out, samples_.data() + from, std::size_t(n) * sizeof(std::int16_t));
+        std::memcpy(out, samples_.data() + start, std::size_t(n) * sizeof(std::int16_t));
     return n;
+}
+
+void SpeechJob::Release(std::int64_t upTo) {
+    {
+        std::lock_guard lock(mutex_);
+        if (upTo <= released_)
+            return;
+        released_ = upTo;
+        if (aheadLimit_ > 0) {
+            // Dropped in batches, so that the moves stay in proportion to the audio played.
+            const auto drop = std::size_t(
+                std::clamp<std::int64_t>(upTo - samplesBase_, 0, std::int64_t(samples_.size())));
+            if (drop > 0 && drop >= samples_.size() / 2) {
+                samples_.erase(samples_.begin(), samples_.begin() + std::ptrdiff_t(drop));
+                samplesBase_ += std::int64_t(drop);
+            }
+        }
+    }
+    room_.notify_all();
+}
+
+std::int64_t SpeechJob::Released() const {
+    std::lock_guard lock(mutex_);
+    return released_;
+}
+
+std::vector<std::int16_t> SpeechJob::Samples() const {
+    std::lock_guard lock(mutex_);
+    return samples_;
+}
+
+std::vector<SpeechMark> SpeechJob::Marks() const {
+    std::lock_guard lock(mutex_);
+    return marks_;
+}
+
+std::vector<SpeechMark> SpeechJob::TakeMarks() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(marks_, {});
 }
 
 } // namespace platform::agent

@@ -2,8 +2,10 @@
 
 #include "SpeechMarkup.h"
 
-#include <atomic>
+#include <QString>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,61 +23,75 @@ struct SpeechMark {
 
 // One utterance being synthesised. The engine's worker appends audio and marks; the
 // player reads them on the user-interface thread while synthesis goes on.
+//
+// A job with a limit is a bounded stream: the engine runs far faster than speech, so the
+// worker waits while it is more than `aheadLimit` samples ahead of what the player has
+// released, and released audio is dropped. Sample positions stay absolute (counted from
+// the start of the utterance) whatever has been dropped. A job without a limit keeps all.
 class SpeechJob {
 public:
-    SpeechJob(SpokenText text, std::string voice)
-        : text_(std::move(text)), voice_(std::move(voice)) {}
+    SpeechJob(SpokenText text, std::string voice, std::int64_t aheadLimit = 0);
+    // Text with speech tags, taken apart by the engine's worker (Prepare) so that the
+    // caller does no work in proportion to its length.
+    SpeechJob(QString markup, std::string voice, std::int64_t aheadLimit);
 
+    // Takes the markup apart, if that is still to do: the worker does it before synthesis,
+    // the player may need a short text sooner. A second caller waits for the first.
+    void Prepare();
+    // Complete once prepared.
     const SpokenText& Text() const { return text_; }
     const std::string& Voice() const { return voice_; }
+    bool Prepared() const;
+    // The text without its tags, as the balloon shows it; empty until prepared.
+    QString Visible() const;
+    // The length of the text as queued, tags included.
+    qsizetype MarkupSize() const { return markupSize_; }
 
-    void Cancel() { cancelled_ = true; }
-    bool Cancelled() const { return cancelled_; }
+    // Also wakes a worker waiting for room, at once.
+    void Cancel();
+    bool Cancelled() const;
 
-    void Append(const std::int16_t* samples, int count) {
-        std::lock_guard lock(mutex_);
-        samples_.insert(samples_.end(), samples, samples + count);
-    }
-    void AddMark(const SpeechMark& mark) {
-        std::lock_guard lock(mutex_);
-        marks_.push_back(mark);
-    }
-    void Finish() {
-        std::lock_guard lock(mutex_);
-        done_ = true;
-    }
+    // Worker side.
+    void Append(const std::int16_t* samples, int count);
+    void AddMark(const SpeechMark& mark);
+    // Waits while the job is too far ahead of the player; false once cancelled.
+    bool WaitForRoom();
+    void Finish();
 
-    bool Done() const {
-        std::lock_guard lock(mutex_);
-        return done_;
-    }
-    std::int64_t SampleCount() const {
-        std::lock_guard lock(mutex_);
-        return std::int64_t(samples_.size());
-    }
-    // Copies up to `max` samples from `from` on; returns how many.
+    // Player side.
+    bool Done() const;
+    // All samples synthesised so far, dropped ones included.
+    std::int64_t SampleCount() const;
+    // Copies up to `max` samples from absolute position `from` on; returns how many.
+    // Released samples are gone: asking for them copies nothing.
     std::int64_t CopySamples(std::int64_t from, std::int16_t* out, std::int64_t max) const;
-    std::vector<std::int16_t> Samples() const {
-        std::lock_guard lock(mutex_);
-        return samples_;
-    }
-    std::vector<SpeechMark> Marks() const { return MarksFrom(0); }
-    // The marks added since the caller last looked (it keeps its own count).
-    std::vector<SpeechMark> MarksFrom(std::size_t from) const {
-        std::lock_guard lock(mutex_);
-        if (from >= marks_.size())
-            return {};
-        return {marks_.begin() + std::ptrdiff_t(from), marks_.end()};
-    }
+    // The player needs nothing before `upTo` any more.
+    void Release(std::int64_t upTo);
+    std::int64_t Released() const;
+
+    // What is held now (all of it for a job without a limit).
+    std::vector<std::int16_t> Samples() const;
+    std::vector<SpeechMark> Marks() const;
+    // Hands over the marks added since the last call; the job keeps no copy.
+    std::vector<SpeechMark> TakeMarks();
 
 private:
-    const SpokenText text_;
+    QString markup_;
+    qsizetype markupSize_ = 0;
+    SpokenText text_;
     const std::string voice_;
-    std::atomic<bool> cancelled_{false};
+    const std::int64_t aheadLimit_;
+    std::mutex prepareMutex_;
     mutable std::mutex mutex_;
+    std::condition_variable room_;
+    bool cancelled_ = false;
     std::vector<std::int16_t> samples_;
+    std::int64_t samplesBase_ = 0; // absolute position of samples_[0]
+    std::int64_t released_ = 0;
     std::vector<SpeechMark> marks_;
     bool done_ = false;
+    bool prepared_ = false;
+    QString visible_;
 };
 
 } // namespace platform::agent

@@ -64,7 +64,11 @@ void SpeechPlayer::Stop() {
 }
 
 void SpeechPlayer::Pump() {
-    if (!job_ || !sink_ || !device_)
+    if (!job_)
+        return;
+    // What has been heard is not needed again; the engine may go on synthesising.
+    job_->Release(Position());
+    if (!sink_ || !device_)
         return;
     const qsizetype room = sink_->bytesFree() / qsizetype(sizeof(std::int16_t));
     if (room <= 0)

@@ -23,7 +23,8 @@ public:
 
     void Start(std::shared_ptr<SpeechJob> job, int sampleRate);
     void Stop();
-    // Feeds the device; call it often (the character's animation tick does).
+    // Feeds the device and releases what has been heard; call it often (the character's
+    // animation tick does).
     void Pump();
 
     bool Active() const { return job_ != nullptr; }

@@ -44,6 +44,49 @@ private slots:
                  (QStringList{"ee ff", "gg"}));
     }
 
+    // The kept layout gives the very lines of the whole-text functions at every position,
+    // also when the position jumps back or cuts a word or a surrogate pair.
+    void flowMatchesTheWholeTextLayout_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("chars");
+        QTest::addColumn<int>("lines");
+        const QString prose = "The quick brown fox jumps over the lazy dog.  It was a fine\n"
+                              "day; nobody\tminded at all, and the sun shone.";
+        QTest::newRow("prose, roomy") << prose << 28 << 2;
+        QTest::newRow("prose, narrow") << prose << 7 << 3;
+        QTest::newRow("one line a page") << prose << 12 << 1;
+        QTest::newRow("long words") << "a bcdefghijklmnop qr stuvwxyzabcdefgh i" << 4 << 2;
+        QTest::newRow("width one") << "ab c  def" << 1 << 2;
+        QTest::newRow("spaces around") << "  \n lead and trail \r\n " << 5 << 2;
+        QTest::newRow("surrogates")
+            << QStringLiteral("\U0001F600\U0001F600 ab \U0001F600cd") << 3 << 2;
+        QTest::newRow("empty") << "" << 10 << 2;
+    }
+    void flowMatchesTheWholeTextLayout() {
+        QFETCH(QString, text);
+        QFETCH(int, chars);
+        QFETCH(int, lines);
+        std::vector<int> positions;
+        for (int p = 0; p <= text.size(); ++p)
+            positions.push_back(p);
+        for (int p = int(text.size()); p >= 0; p -= 5)
+            positions.push_back(p);
+        BalloonFlow paged(text, chars, lines);
+        BalloonFlow paced(text, chars, lines);
+        for (int p : positions) {
+            QCOMPARE(paged.PageAt(p), BalloonLayout::PageAt(text, chars, lines, p));
+            QCOMPARE(paced.TailAt(p),
+                     BalloonLayout::Tail(BalloonLayout::Wrap(text.left(p), chars), lines));
+        }
+        // One layout asked both ways, as the character does when the style changes.
+        BalloonFlow both(text, chars, lines);
+        for (int p = 0; p <= text.size(); p += 3) {
+            QCOMPARE(both.TailAt(p),
+                     BalloonLayout::Tail(BalloonLayout::Wrap(text.left(p), chars), lines));
+            QCOMPARE(both.PageAt(p), BalloonLayout::PageAt(text, chars, lines, p));
+        }
+    }
+
     void buttonsAnswerLikeAMessageBox_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QList<int>>("buttons");

@@ -151,6 +151,8 @@ private slots:
         c->Play("read");
         c->Speak("\\Spd=450\\Still speaking.");
         QTRY_VERIFY(c->IsSpeaking());
+        // No reading-aloud animation in this character: it speaks as after any request.
+        QCOMPARE(c->CurrentAnimation(), QStringLiteral("speak"));
         QVERIFY(finished.wait(10000));
     }
 
@@ -174,6 +176,8 @@ private slots:
         QVERIFY(!c->IsSpeaking());
         QVERIFY(started.wait(5000));
         QVERIFY(c->IsSpeaking());
+        // Right after the read gesture it goes on reading from its book.
+        QCOMPARE(c->CurrentAnimation(), QStringLiteral("readaloud"));
         QTRY_VERIFY(c->Balloon().Visible());
         int widest = 0;
         QTimer probe;
@@ -194,6 +198,7 @@ private slots:
         // A new text after a stop is spoken from its start.
         c->Speak("\\Spd=450\\Again.");
         QVERIFY(c->IsSpeaking());
+        QCOMPARE(c->CurrentAnimation(), QStringLiteral("speak"));
         QVERIFY(finished.wait(10000));
     }
 

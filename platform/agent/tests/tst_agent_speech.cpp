@@ -124,6 +124,53 @@ private slots:
         QVERIFY(last < job->SampleCount());
     }
 
+    // Marks of a text handed to the engine in pieces still point at the visible text.
+    void wordMarksOfALongTextPointAtTheVisibleText() {
+        const QString visible =
+            QStringLiteral("héllo wörld") + QString(5000, u' ') + QStringLiteral("über alles");
+        const auto job = Synthesize(QStringLiteral("\\Spd=450\\") + visible);
+        QStringList words;
+        for (const SpeechMark& m : job->Marks())
+            if (m.kind == SpeechMark::Word)
+                words << visible.mid(m.textStart, m.textEnd - m.textStart);
+        QCOMPARE(words, QStringList({"héllo", "wörld", "über", "alles"}));
+    }
+
+    // Synthesis stays a limited time ahead of the player, drops what the player has
+    // released and keeps counting positions from the start.
+    void aLongTextIsSynthesisedAsThePlayerGoes() {
+        QString text = QStringLiteral("\\Spd=450\\");
+        for (int i = 0; i < 400; ++i)
+            text += QStringLiteral("This is sentence number %1 of a very long document. ").arg(i);
+        auto& engine = SpeechEngine::Instance();
+        const std::int64_t ahead = std::int64_t(SpeechEngine::AheadSeconds) * engine.SampleRate();
+        auto job = engine.Start(text, "en");
+        QTRY_VERIFY_WITH_TIMEOUT(job->SampleCount() >= ahead, 20000);
+        QTest::qWait(300);
+        const std::int64_t held = job->SampleCount();
+        // One callback's worth past the limit at most, and it waits there.
+        QVERIFY(held < ahead + engine.SampleRate());
+        QVERIFY(!job->Done());
+        QVERIFY(job->Visible().startsWith(QStringLiteral("This is sentence number 0 ")));
+
+        const auto marks = job->TakeMarks();
+        QVERIFY(!marks.empty());
+        QVERIFY(job->TakeMarks().empty());
+        job->Release(held);
+        QTRY_VERIFY_WITH_TIMEOUT(job->SampleCount() > held + engine.SampleRate(), 20000);
+        std::int16_t sample = 0;
+        QCOMPARE(job->CopySamples(0, &sample, 1), std::int64_t(0));
+        QCOMPARE(job->CopySamples(held, &sample, 1), std::int64_t(1));
+        QVERIFY(job->Samples().size() < std::size_t(ahead + 2 * engine.SampleRate()));
+        const auto later = job->TakeMarks();
+        QVERIFY(!later.empty());
+        QVERIFY(later.front().sample >= marks.back().sample);
+        QVERIFY(later.front().textStart >= marks.back().textStart);
+
+        job->Cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(job->Done(), 2000);
+    }
+
     void cancellingEndsALongTextAtOnce() {
         QString text = QStringLiteral("\\Spd=150\\");
         for (int i = 0; i < 400; ++i)

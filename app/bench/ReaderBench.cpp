@@ -96,6 +96,8 @@ double ReadMs(Form1& form) {
     QElapsedTimer timer;
     timer.start();
     form.Corvel6_Click(1);
+    if (qEnvironmentVariableIsSet("READER_BENCH_TRACE"))
+        std::printf("    Read handled in %.1f ms\n", timer.nsecsElapsed() / 1e6);
     loop.exec();
     const double ms = timer.nsecsElapsed() / 1e6;
     form.Corvel6_Click(2);
@@ -172,8 +174,8 @@ int main(int argc, char** argv) {
         readMs.clear();
         for (int i = 0; i < runs; ++i)
             readMs.push_back(ReadMs(form));
-        std::printf("  Read to speaking (%s): %8.1f ms (target < 150)\n",
-                    path == small ? "short text" : "10 MB text", Median(readMs));
+        std::printf("  Read to speaking (%s): %8.1f ms (target < 150; first %.1f ms)\n",
+                    path == small ? "short text" : "10 MB text", Median(readMs), readMs.front());
     }
     // The character goes before the application does.
     AgentHost::DestroyAgent1();

@@ -5,11 +5,29 @@
 namespace ReaderText {
 
 QString Clean(QString text) {
-    text.replace(u'|', u' ');
-    text.replace(QStringLiteral("**"), QString());
-    text.replace(QStringLiteral("  "), QString());
-    text.replace(QStringLiteral("--"), QString());
-    text.replace(QStringLiteral("=="), QString());
+    // One look over a long text finds which of the steps have anything to do; a step that
+    // changes the text may give the later ones something, so they all run after it.
+    bool bar = false, pairs[4] = {false, false, false, false};
+    constexpr char16_t kPair[4] = {u'*', u' ', u'-', u'='};
+    const QChar* p = text.constData();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        bar = bar || p[i] == u'|';
+        if (i + 1 < n && p[i] == p[i + 1])
+            for (int k = 0; k < 4; ++k)
+                pairs[k] = pairs[k] || p[i] == kPair[k];
+    }
+    bool changed = false;
+    if (bar) {
+        text.replace(u'|', u' ');
+        changed = true;
+    }
+    for (int k = 0; k < 4; ++k) {
+        if (!changed && !pairs[k])
+            continue;
+        const qsizetype before = text.size();
+        text.replace(QString(2, QChar(kPair[k])), QString());
+        changed = changed || text.size() != before;
+    }
     return text;
 }
 

@@ -158,6 +158,10 @@ private slots:
         QTest::newRow("only markings") << "----  ==**  ====" << "";
         QTest::newRow("line breaks stay") << "one\r\ntwo" << "one\r\ntwo";
         QTest::newRow("single marks stay") << "a-b=c*d" << "a-b=c*d";
+        // A step that takes marks out can join what a later step takes out.
+        QTest::newRow("asterisks join dashes") << "a-**-b" << "ab";
+        QTest::newRow("asterisks join spaces") << "a **b" << "a b";
+        QTest::newRow("spaces join equals") << "x=  =y" << "xy";
     }
     void cleaningBeforeReading() {
         QFETCH(QString, text);

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 namespace platform::richtext {
 namespace {
@@ -31,7 +32,7 @@ namespace {
 // first pages at once and loads the rest in steps of kLoadStepBytes between events.
 constexpr size_t kFirstShownBytes = 32 * 1024;
 constexpr size_t kBackgroundFromBytes = 2 * 1024 * 1024;
-constexpr size_t kLoadStepBytes = 128 * 1024;
+constexpr size_t kLoadStepBytes = 32 * 1024;
 
 size_t TextBytes(const Paragraph& p) {
     size_t bytes = 1;
@@ -52,12 +53,35 @@ QString NormaliseBreaks(QString text) {
     return text;
 }
 
-QString WithCrLf(QString text) {
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    text.replace(QChar::Nbsp, u' ');
-    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return text;
+// One pass over the pieces of a text: replacing "\n" by the longer "\r\n" in place copies
+// the whole text again and again on a long document.
+QString WithCrLf(std::initializer_list<QStringView> pieces) {
+    auto isBreak = [](char16_t c) {
+        return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+    };
+    qsizetype size = 0;
+    for (const QStringView piece : pieces) {
+        size += piece.size();
+        for (const QChar c : piece)
+            size += isBreak(c.unicode()) ? 1 : 0;
+    }
+    QString out(size, Qt::Uninitialized);
+    QChar* to = out.data();
+    for (const QStringView piece : pieces) {
+        for (const QChar c : piece) {
+            if (isBreak(c.unicode())) {
+                *to++ = u'\r';
+                *to++ = u'\n';
+            } else {
+                *to++ = c == QChar::Nbsp ? QChar(u' ') : c;
+            }
+        }
+    }
+    return out;
+}
+
+QString WithCrLf(const QString& text) {
+    return WithCrLf({QStringView(text)});
 }
 
 // Visits the fragments of [from, to), or the insertion format when the range is empty;
@@ -264,8 +288,27 @@ int RichTextBox::TextLength() const {
 // ---- whole document ----
 
 QString RichTextBox::Text() const {
-    Complete();
-    return WithCrLf(document()->toPlainText());
+    // What is still loading is appended at the end as it stands, so the text is known
+    // without waiting for it (reading a long document aloud starts at once).
+    QString text = document()->toPlainText();
+    if (pending_ && pending_->plain)
+        return WithCrLf({QStringView(text), QStringView(pending_->text).mid(pending_->textNext)});
+    if (pending_) {
+        const std::vector<Paragraph>& paragraphs = pending_->model.paragraphs;
+        for (size_t i = pending_->next; i < paragraphs.size(); ++i) {
+            text += u'\n';
+            for (const TextRun& r : paragraphs[i].runs) {
+                const qsizetype from = text.size();
+                text += QString::fromStdString(r.text);
+                // As the document takes a run: no breaks inside it.
+                for (qsizetype k = from; k < text.size(); ++k)
+                    if (text[k] == u'\r' || text[k] == u'\n' || text[k] == QChar::LineSeparator ||
+                        text[k] == QChar::ParagraphSeparator)
+                        text[k] = u' ';
+            }
+        }
+    }
+    return WithCrLf(text);
 }
 
 void RichTextBox::SetText(const QString& text) {

@@ -372,6 +372,7 @@ void TestRichTextBox::longRtfLoadsInTheBackground() {
     source.SetText(text);
     QVERIFY(source.Loading());
     QCOMPARE(source.Text(), text);
+    QVERIFY(source.Loading());   // the text is known before the load ends
     source.SetSelStart(0);
     source.SetSelLength(source.TextLength());
     source.SetSelBullet(true);
@@ -397,7 +398,9 @@ void TestRichTextBox::longRtfLoadsInTheBackground() {
     reader.SetTextRTF(rtf);
     QVERIFY(reader.Loading());
     QCOMPARE(reader.Text(), source.Text());
+    QCOMPARE(reader.TextLength(), source.TextLength());
     QVERIFY(!reader.Loading());
+    QCOMPARE(reader.Text(), source.Text());
     reader.SetTextRTF(rtf);
     reader.SetText(QStringLiteral("short"));
     QVERIFY(!reader.Loading());

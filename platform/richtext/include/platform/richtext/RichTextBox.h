@@ -120,12 +120,14 @@ public:
     // Between the program's positions (CR LF counts two) and the document's.
     int ToDocumentPosition(int position) const;
 
+    int FromDocumentPosition(int documentPosition) const;
+
     // A long document (text or RTF) shows its first pages at once and the rest follows in the
-    // background; whatever reads the whole text (Text, TextRTF, Find, SaveFile, ...) first
-    // waits for it. Call this before using document() as a whole (printing).
+    // background; whatever reads the whole text (TextRTF, Find, SaveFile, ...) first
+    // waits for it (Text adds what is still to come without waiting). Call this before
+    // using document() as a whole (printing).
     void FinishLoading();
     bool Loading() const { return pending_ != nullptr; }
-    int FromDocumentPosition(int documentPosition) const;
 
 signals:
     void Change();

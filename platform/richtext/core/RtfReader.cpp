@@ -13,19 +13,19 @@ namespace {
 
 // Where the text of a group goes.
 enum class Dest : unsigned char {
-    Text,       // the document
-    Skip,       // nowhere: pictures, headers, unknown \* destinations, field instructions
+    Text, // the document
+    Skip, // nowhere: pictures, headers, unknown \* destinations, field instructions
     FontTable,
     ColorTable,
     StyleSheet,
-    Pn,         // old-style list description: reads \pnlvlblt, drops its text
-    Upr,        // \upr: the ANSI copy is dropped in favour of its \ud part
+    Pn,  // old-style list description: reads \pnlvlblt, drops its text
+    Upr, // \upr: the ANSI copy is dropped in favour of its \ud part
 };
 
 struct CharState {
-    int font = -1;              // font number; -1: the default font
-    int halfPoints = 24;        // RTF's own default, 12 points
-    int color = 0;              // colour table index; 0 is the automatic colour
+    int font = -1;       // font number; -1: the default font
+    int halfPoints = 24; // RTF's own default, 12 points
+    int color = 0;       // colour table index; 0 is the automatic colour
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -45,8 +45,8 @@ struct ParaState {
 struct Group {
     Dest dest = Dest::Text;
     CharState ch;
-    int uc = 1;                 // fallback characters after \u
-    int styleNumber = -1;       // inside a style sheet entry
+    int uc = 1;           // fallback characters after \u
+    int styleNumber = -1; // inside a style sheet entry
     bool inStyleEntry = false;
 };
 
@@ -61,53 +61,177 @@ struct Style {
 };
 
 enum class Word : unsigned char {
-    Unknown, Rtf, Ansi, Mac, Pc, Pca, AnsiCpg, Deff, Fonttbl, Colortbl, Stylesheet, SkipDest,
-    F, Fcharset, Red, Green, Blue, Fs, Cf, B, I, Ul, UlNone, Strike, Plain, Pard, Ql, Qr, Qc,
-    Qj, Li, Ri, Fi, S, Cs, Par, Line, Page, Row, Cell, Tab, Emdash, Endash, Bullet, Lquote,
-    Rquote, Ldblquote, Rdblquote, Emspace, Enspace, U, Uc, Bin, Pn, PnLvlBlt, PnText, Ls,
-    ListText, Upr, Ud,
+    Unknown,
+    Rtf,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Deff,
+    Fonttbl,
+    Colortbl,
+    Stylesheet,
+    SkipDest,
+    F,
+    Fcharset,
+    Red,
+    Green,
+    Blue,
+    Fs,
+    Cf,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Strike,
+    Plain,
+    Pard,
+    Ql,
+    Qr,
+    Qc,
+    Qj,
+    Li,
+    Ri,
+    Fi,
+    S,
+    Cs,
+    Par,
+    Line,
+    Page,
+    Row,
+    Cell,
+    Tab,
+    Emdash,
+    Endash,
+    Bullet,
+    Lquote,
+    Rquote,
+    Ldblquote,
+    Rdblquote,
+    Emspace,
+    Enspace,
+    U,
+    Uc,
+    Bin,
+    Pn,
+    PnLvlBlt,
+    PnText,
+    Ls,
+    ListText,
+    Upr,
+    Ud,
 };
 
 const std::unordered_map<std::string_view, Word>& WordTable() {
     static const std::unordered_map<std::string_view, Word> table = {
-        {"rtf", Word::Rtf}, {"ansi", Word::Ansi}, {"mac", Word::Mac}, {"pc", Word::Pc},
-        {"pca", Word::Pca}, {"ansicpg", Word::AnsiCpg}, {"deff", Word::Deff},
-        {"fonttbl", Word::Fonttbl}, {"colortbl", Word::Colortbl},
-        {"stylesheet", Word::Stylesheet}, {"f", Word::F}, {"fcharset", Word::Fcharset},
-        {"red", Word::Red}, {"green", Word::Green}, {"blue", Word::Blue}, {"fs", Word::Fs},
-        {"cf", Word::Cf}, {"b", Word::B}, {"i", Word::I}, {"ul", Word::Ul},
-        {"ulnone", Word::UlNone}, {"strike", Word::Strike}, {"striked", Word::Strike},
-        {"plain", Word::Plain}, {"pard", Word::Pard}, {"ql", Word::Ql}, {"qr", Word::Qr},
-        {"qc", Word::Qc}, {"qj", Word::Qj}, {"li", Word::Li}, {"lin", Word::Li},
-        {"ri", Word::Ri}, {"rin", Word::Ri}, {"fi", Word::Fi}, {"s", Word::S},
-        {"cs", Word::Cs}, {"par", Word::Par}, {"line", Word::Line}, {"page", Word::Page},
-        {"sect", Word::Page}, {"row", Word::Row}, {"cell", Word::Cell},
-        {"nestcell", Word::Cell}, {"tab", Word::Tab}, {"emdash", Word::Emdash},
-        {"endash", Word::Endash}, {"bullet", Word::Bullet}, {"lquote", Word::Lquote},
-        {"rquote", Word::Rquote}, {"ldblquote", Word::Ldblquote},
-        {"rdblquote", Word::Rdblquote}, {"emspace", Word::Emspace},
-        {"enspace", Word::Enspace}, {"u", Word::U}, {"uc", Word::Uc}, {"bin", Word::Bin},
-        {"pn", Word::Pn}, {"pnlvlblt", Word::PnLvlBlt}, {"pntext", Word::PnText},
-        {"ls", Word::Ls}, {"listtext", Word::ListText}, {"upr", Word::Upr}, {"ud", Word::Ud},
+        {"rtf", Word::Rtf},
+        {"ansi", Word::Ansi},
+        {"mac", Word::Mac},
+        {"pc", Word::Pc},
+        {"pca", Word::Pca},
+        {"ansicpg", Word::AnsiCpg},
+        {"deff", Word::Deff},
+        {"fonttbl", Word::Fonttbl},
+        {"colortbl", Word::Colortbl},
+        {"stylesheet", Word::Stylesheet},
+        {"f", Word::F},
+        {"fcharset", Word::Fcharset},
+        {"red", Word::Red},
+        {"green", Word::Green},
+        {"blue", Word::Blue},
+        {"fs", Word::Fs},
+        {"cf", Word::Cf},
+        {"b", Word::B},
+        {"i", Word::I},
+        {"ul", Word::Ul},
+        {"ulnone", Word::UlNone},
+        {"strike", Word::Strike},
+        {"striked", Word::Strike},
+        {"plain", Word::Plain},
+        {"pard", Word::Pard},
+        {"ql", Word::Ql},
+        {"qr", Word::Qr},
+        {"qc", Word::Qc},
+        {"qj", Word::Qj},
+        {"li", Word::Li},
+        {"lin", Word::Li},
+        {"ri", Word::Ri},
+        {"rin", Word::Ri},
+        {"fi", Word::Fi},
+        {"s", Word::S},
+        {"cs", Word::Cs},
+        {"par", Word::Par},
+        {"line", Word::Line},
+        {"page", Word::Page},
+        {"sect", Word::Page},
+        {"row", Word::Row},
+        {"cell", Word::Cell},
+        {"nestcell", Word::Cell},
+        {"tab", Word::Tab},
+        {"emdash", Word::Emdash},
+        {"endash", Word::Endash},
+        {"bullet", Word::Bullet},
+        {"lquote", Word::Lquote},
+        {"rquote", Word::Rquote},
+        {"ldblquote", Word::Ldblquote},
+        {"rdblquote", Word::Rdblquote},
+        {"emspace", Word::Emspace},
+        {"enspace", Word::Enspace},
+        {"u", Word::U},
+        {"uc", Word::Uc},
+        {"bin", Word::Bin},
+        {"pn", Word::Pn},
+        {"pnlvlblt", Word::PnLvlBlt},
+        {"pntext", Word::PnText},
+        {"ls", Word::Ls},
+        {"listtext", Word::ListText},
+        {"upr", Word::Upr},
+        {"ud", Word::Ud},
         // Destinations whose text is not part of the document.
-        {"info", Word::SkipDest}, {"pict", Word::SkipDest}, {"object", Word::SkipDest},
-        {"header", Word::SkipDest}, {"headerl", Word::SkipDest}, {"headerr", Word::SkipDest},
-        {"headerf", Word::SkipDest}, {"footer", Word::SkipDest}, {"footerl", Word::SkipDest},
-        {"footerr", Word::SkipDest}, {"footerf", Word::SkipDest},
-        {"footnote", Word::SkipDest}, {"annotation", Word::SkipDest},
-        {"fldinst", Word::SkipDest}, {"themedata", Word::SkipDest},
-        {"colorschememapping", Word::SkipDest}, {"datastore", Word::SkipDest},
-        {"latentstyles", Word::SkipDest}, {"listtable", Word::SkipDest},
-        {"listoverridetable", Word::SkipDest}, {"rsidtbl", Word::SkipDest},
-        {"generator", Word::SkipDest}, {"xmlnstbl", Word::SkipDest},
-        {"mmathPr", Word::SkipDest}, {"nonshppict", Word::SkipDest},
-        {"shpinst", Word::SkipDest}, {"pntxtb", Word::SkipDest}, {"pntxta", Word::SkipDest},
-        {"revtbl", Word::SkipDest}, {"pgdsctbl", Word::SkipDest},
-        {"template", Word::SkipDest}, {"userprops", Word::SkipDest},
-        {"docvar", Word::SkipDest}, {"bkmkstart", Word::SkipDest},
-        {"bkmkend", Word::SkipDest}, {"xe", Word::SkipDest}, {"tc", Word::SkipDest},
-        {"txe", Word::SkipDest}, {"filetbl", Word::SkipDest}, {"falt", Word::SkipDest},
-        {"panose", Word::SkipDest}, {"title", Word::SkipDest}, {"author", Word::SkipDest},
+        {"info", Word::SkipDest},
+        {"pict", Word::SkipDest},
+        {"object", Word::SkipDest},
+        {"header", Word::SkipDest},
+        {"headerl", Word::SkipDest},
+        {"headerr", Word::SkipDest},
+        {"headerf", Word::SkipDest},
+        {"footer", Word::SkipDest},
+        {"footerl", Word::SkipDest},
+        {"footerr", Word::SkipDest},
+        {"footerf", Word::SkipDest},
+        {"footnote", Word::SkipDest},
+        {"annotation", Word::SkipDest},
+        {"fldinst", Word::SkipDest},
+        {"themedata", Word::SkipDest},
+        {"colorschememapping", Word::SkipDest},
+        {"datastore", Word::SkipDest},
+        {"latentstyles", Word::SkipDest},
+        {"listtable", Word::SkipDest},
+        {"listoverridetable", Word::SkipDest},
+        {"rsidtbl", Word::SkipDest},
+        {"generator", Word::SkipDest},
+        {"xmlnstbl", Word::SkipDest},
+        {"mmathPr", Word::SkipDest},
+        {"nonshppict", Word::SkipDest},
+        {"shpinst", Word::SkipDest},
+        {"pntxtb", Word::SkipDest},
+        {"pntxta", Word::SkipDest},
+        {"revtbl", Word::SkipDest},
+        {"pgdsctbl", Word::SkipDest},
+        {"template", Word::SkipDest},
+        {"userprops", Word::SkipDest},
+        {"docvar", Word::SkipDest},
+        {"bkmkstart", Word::SkipDest},
+        {"bkmkend", Word::SkipDest},
+        {"xe", Word::SkipDest},
+        {"tc", Word::SkipDest},
+        {"txe", Word::SkipDest},
+        {"filetbl", Word::SkipDest},
+        {"falt", Word::SkipDest},
+        {"panose", Word::SkipDest},
+        {"title", Word::SkipDest},
+        {"author", Word::SkipDest},
     };
     return table;
 }
@@ -121,12 +245,21 @@ public:
         while (pos_ < in_.size() && !finished_) {
             const char c = in_[pos_++];
             switch (c) {
-            case '{': OpenGroup(); break;
-            case '}': CloseGroup(); break;
-            case '\\': ControlWord(); break;
+            case '{':
+                OpenGroup();
+                break;
+            case '}':
+                CloseGroup();
+                break;
+            case '\\':
+                ControlWord();
+                break;
             case '\r':
-            case '\n': break;
-            case '\t': Char(U'\t'); break;
+            case '\n':
+                break;
+            case '\t':
+                Char(U'\t');
+                break;
             default:
                 groupStart_ = false;
                 if (static_cast<unsigned char>(c) >= 0x20)
@@ -169,10 +302,10 @@ private:
         if (g.inStyleEntry && g.styleNumber >= 0)
             styles_[g.styleNumber] = Style{g.ch, styleParaTemp_};
         if (groups_.size() <= 1)
-            return;             // an unbalanced closing brace
+            return; // an unbalanced closing brace
         groups_.pop_back();
         if (groups_.size() == 1)
-            finished_ = true;   // the document's own group has closed
+            finished_ = true; // the document's own group has closed
     }
 
     // Reads a number after a control word: optional '-', digits; saturates when huge.
@@ -232,7 +365,8 @@ private:
         if (word == Word::Bin) {
             // Binary data: skipped whatever the destination, never read as RTF.
             const long long n = hasParam && param > 0 ? param : 0;
-            pos_ += static_cast<size_t>(std::min<long long>(n, static_cast<long long>(in_.size() - pos_)));
+            pos_ += static_cast<size_t>(
+                std::min<long long>(n, static_cast<long long>(in_.size() - pos_)));
             return;
         }
         Group& g = Top();
@@ -254,7 +388,7 @@ private:
 
     void ControlSymbol(char c) {
         if (c == '*') {
-            star_ = true;       // the group start stays: the next word names the destination
+            star_ = true; // the group start stays: the next word names the destination
             return;
         }
         groupStart_ = false;
@@ -267,10 +401,14 @@ private:
                     return;
                 const char h = in_[pos_];
                 int d;
-                if (h >= '0' && h <= '9') d = h - '0';
-                else if (h >= 'a' && h <= 'f') d = h - 'a' + 10;
-                else if (h >= 'A' && h <= 'F') d = h - 'A' + 10;
-                else return;
+                if (h >= '0' && h <= '9')
+                    d = h - '0';
+                else if (h >= 'a' && h <= 'f')
+                    d = h - 'a' + 10;
+                else if (h >= 'A' && h <= 'F')
+                    d = h - 'A' + 10;
+                else
+                    return;
                 ++pos_;
                 value = value * 16 + d;
             }
@@ -279,20 +417,32 @@ private:
         }
         case '\\':
         case '{':
-        case '}': star_ = false; Byte(static_cast<unsigned char>(c)); return;
-        case '~': star_ = false; Char(0xA0); return;
-        case '_': star_ = false; Char(0x2011); return;
+        case '}':
+            star_ = false;
+            Byte(static_cast<unsigned char>(c));
+            return;
+        case '~':
+            star_ = false;
+            Char(0xA0);
+            return;
+        case '_':
+            star_ = false;
+            Char(0x2011);
+            return;
         case '\r':
         case '\n':
             star_ = false;
             if (Top().dest == Dest::Text)
                 EndParagraph();
             return;
-        default: star_ = false; return;   // \- optional hyphen, \: index entry, \| formula
+        default:
+            star_ = false;
+            return; // \- optional hyphen, \: index entry, \| formula
         }
     }
 
-    void Apply(Word word, std::string_view name, bool hasParam, long long param, bool atGroupStart) {
+    void Apply(Word word, std::string_view name, bool hasParam, long long param,
+               bool atGroupStart) {
         Group& g = Top();
         CharState& ch = g.ch;
         ParaState& para = g.inStyleEntry ? styleParaTemp_ : paraState_;
@@ -303,29 +453,59 @@ private:
             if (name.size() > 2 && name.substr(0, 2) == "ul" && name != "ulc")
                 ch.underline = on;
             return;
-        case Word::Ansi: docCodePage_ = 1252; return;
-        case Word::Mac: docCodePage_ = 10000; return;
-        case Word::Pc: docCodePage_ = 437; return;
-        case Word::Pca: docCodePage_ = 850; return;
-        case Word::AnsiCpg: if (hasParam && param > 0) docCodePage_ = Clamp(param, 1, 65535); return;
-        case Word::Deff: defaultFont_ = Clamp(param, -1, std::numeric_limits<int>::max()); return;
-        case Word::Fonttbl: g.dest = Dest::FontTable; return;
-        case Word::Colortbl: g.dest = Dest::ColorTable; return;
-        case Word::Stylesheet: g.dest = Dest::StyleSheet; return;
+        case Word::Ansi:
+            docCodePage_ = 1252;
+            return;
+        case Word::Mac:
+            docCodePage_ = 10000;
+            return;
+        case Word::Pc:
+            docCodePage_ = 437;
+            return;
+        case Word::Pca:
+            docCodePage_ = 850;
+            return;
+        case Word::AnsiCpg:
+            if (hasParam && param > 0)
+                docCodePage_ = Clamp(param, 1, 65535);
+            return;
+        case Word::Deff:
+            defaultFont_ = Clamp(param, -1, std::numeric_limits<int>::max());
+            return;
+        case Word::Fonttbl:
+            g.dest = Dest::FontTable;
+            return;
+        case Word::Colortbl:
+            g.dest = Dest::ColorTable;
+            return;
+        case Word::Stylesheet:
+            g.dest = Dest::StyleSheet;
+            return;
         case Word::SkipDest:
             if (atGroupStart || g.dest != Dest::Text)
                 g.dest = Dest::Skip;
             return;
-        case Word::Upr: g.dest = Dest::Upr; return;
-        case Word::Ud: g.dest = Dest::Text; return;
-        case Word::Pn: g.dest = Dest::Pn; return;
+        case Word::Upr:
+            g.dest = Dest::Upr;
+            return;
+        case Word::Ud:
+            g.dest = Dest::Text;
+            return;
+        case Word::Pn:
+            g.dest = Dest::Pn;
+            return;
         case Word::PnText:
         case Word::ListText:
             paraState_.bullet = true;
             g.dest = Dest::Skip;
             return;
-        case Word::PnLvlBlt: paraState_.bullet = true; return;
-        case Word::Ls: if (param > 0) para.bullet = true; return;
+        case Word::PnLvlBlt:
+            paraState_.bullet = true;
+            return;
+        case Word::Ls:
+            if (param > 0)
+                para.bullet = true;
+            return;
         case Word::F:
             if (g.dest == Dest::FontTable) {
                 if (!fontName_.empty() || !fontBytes_.empty())
@@ -336,30 +516,71 @@ private:
                 ch.font = Clamp(param, 0, std::numeric_limits<int>::max());
             }
             return;
-        case Word::Fcharset: fontCharset_ = Clamp(param, 0, 255); return;
-        case Word::Red: red_ = Clamp(param, 0, 255); colorSeen_ = true; return;
-        case Word::Green: green_ = Clamp(param, 0, 255); colorSeen_ = true; return;
-        case Word::Blue: blue_ = Clamp(param, 0, 255); colorSeen_ = true; return;
-        case Word::Fs: ch.halfPoints = hasParam && param > 0 ? Clamp(param, 1, 3276) : 24; return;
-        case Word::Cf: ch.color = Clamp(param, 0, std::numeric_limits<int>::max()); return;
-        case Word::B: ch.bold = on; return;
-        case Word::I: ch.italic = on; return;
-        case Word::Ul: ch.underline = on; return;
-        case Word::UlNone: ch.underline = false; return;
-        case Word::Strike: ch.strike = on; return;
+        case Word::Fcharset:
+            fontCharset_ = Clamp(param, 0, 255);
+            return;
+        case Word::Red:
+            red_ = Clamp(param, 0, 255);
+            colorSeen_ = true;
+            return;
+        case Word::Green:
+            green_ = Clamp(param, 0, 255);
+            colorSeen_ = true;
+            return;
+        case Word::Blue:
+            blue_ = Clamp(param, 0, 255);
+            colorSeen_ = true;
+            return;
+        case Word::Fs:
+            ch.halfPoints = hasParam && param > 0 ? Clamp(param, 1, 3276) : 24;
+            return;
+        case Word::Cf:
+            ch.color = Clamp(param, 0, std::numeric_limits<int>::max());
+            return;
+        case Word::B:
+            ch.bold = on;
+            return;
+        case Word::I:
+            ch.italic = on;
+            return;
+        case Word::Ul:
+            ch.underline = on;
+            return;
+        case Word::UlNone:
+            ch.underline = false;
+            return;
+        case Word::Strike:
+            ch.strike = on;
+            return;
         case Word::Plain: {
             CharState fresh;
             ch = fresh;
             return;
         }
-        case Word::Pard: para = ParaState{}; return;
-        case Word::Ql: para.align = Alignment::Left; return;
-        case Word::Qr: para.align = Alignment::Right; return;
-        case Word::Qc: para.align = Alignment::Center; return;
-        case Word::Qj: para.align = Alignment::Justify; return;
-        case Word::Li: para.leftIndent = Clamp(param, -31680, 31680); return;
-        case Word::Ri: para.rightIndent = Clamp(param, -31680, 31680); return;
-        case Word::Fi: para.firstIndent = Clamp(param, -31680, 31680); return;
+        case Word::Pard:
+            para = ParaState{};
+            return;
+        case Word::Ql:
+            para.align = Alignment::Left;
+            return;
+        case Word::Qr:
+            para.align = Alignment::Right;
+            return;
+        case Word::Qc:
+            para.align = Alignment::Center;
+            return;
+        case Word::Qj:
+            para.align = Alignment::Justify;
+            return;
+        case Word::Li:
+            para.leftIndent = Clamp(param, -31680, 31680);
+            return;
+        case Word::Ri:
+            para.rightIndent = Clamp(param, -31680, 31680);
+            return;
+        case Word::Fi:
+            para.firstIndent = Clamp(param, -31680, 31680);
+            return;
         case Word::S:
             if (g.inStyleEntry) {
                 g.styleNumber = Clamp(param, 0, std::numeric_limits<int>::max());
@@ -390,16 +611,34 @@ private:
                 EndParagraph();
             return;
         case Word::Cell:
-        case Word::Tab: Char(U'\t'); return;
-        case Word::Emdash: Char(0x2014); return;
-        case Word::Endash: Char(0x2013); return;
-        case Word::Bullet: Char(0x2022); return;
-        case Word::Lquote: Char(0x2018); return;
-        case Word::Rquote: Char(0x2019); return;
-        case Word::Ldblquote: Char(0x201C); return;
-        case Word::Rdblquote: Char(0x201D); return;
+        case Word::Tab:
+            Char(U'\t');
+            return;
+        case Word::Emdash:
+            Char(0x2014);
+            return;
+        case Word::Endash:
+            Char(0x2013);
+            return;
+        case Word::Bullet:
+            Char(0x2022);
+            return;
+        case Word::Lquote:
+            Char(0x2018);
+            return;
+        case Word::Rquote:
+            Char(0x2019);
+            return;
+        case Word::Ldblquote:
+            Char(0x201C);
+            return;
+        case Word::Rdblquote:
+            Char(0x201D);
+            return;
         case Word::Emspace:
-        case Word::Enspace: Char(U' '); return;
+        case Word::Enspace:
+            Char(U' ');
+            return;
         case Word::U: {
             long long v = param;
             if (v < 0)
@@ -408,9 +647,12 @@ private:
             skipChars_ = g.uc;
             return;
         }
-        case Word::Uc: g.uc = Clamp(param, 0, 64); return;
+        case Word::Uc:
+            g.uc = Clamp(param, 0, 64);
+            return;
         case Word::Rtf:
-        case Word::Bin: return;
+        case Word::Bin:
+            return;
         }
     }
 
@@ -476,7 +718,7 @@ private:
         switch (g.dest) {
         case Dest::Text: {
             if (b < 0x20 && b != '\t')
-                return;     // control characters are no text
+                return; // control characters are no text
             const int cp = CurrentCodePage();
             if (!pending_.empty() && cp != pendingCodePage_)
                 FlushBytes();
@@ -497,7 +739,8 @@ private:
                 colorSeen_ = false;
             }
             return;
-        default: return;
+        default:
+            return;
         }
     }
 
@@ -518,12 +761,14 @@ private:
         std::string name;
         name.swap(fontName_);
         Sanitize(name, false);
+        // A ';' ends a font table entry, so a name can only be written back with ','.
+        std::replace(name.begin(), name.end(), ';', ',');
         const auto first = name.find_first_not_of(' ');
         const auto last = name.find_last_not_of(' ');
         if (first == std::string::npos)
             return;
-        fonts_[fontNumber_] = FontInfo{name.substr(first, last - first + 1),
-                                       CodePageOfCharset(fontCharset_)};
+        fonts_[fontNumber_] =
+            FontInfo{name.substr(first, last - first + 1), CodePageOfCharset(fontCharset_)};
     }
 
     // Drops what no run of text may hold: control characters (tab allowed in text),
@@ -600,7 +845,8 @@ private:
         if (para_.runs.empty() || !(ch == runState_)) {
             para_.runs.push_back(TextRun{{}, Resolve(ch)});
             runState_ = ch;
-            if (para_.runs.size() > 1 && para_.runs[para_.runs.size() - 2].style == para_.runs.back().style)
+            if (para_.runs.size() > 1 &&
+                para_.runs[para_.runs.size() - 2].style == para_.runs.back().style)
                 para_.runs.pop_back();
         }
         para_.runs.back().text += text;
@@ -634,8 +880,8 @@ private:
     int docCodePage_ = 1252;
     int defaultFont_ = 0;
     std::unordered_map<int, FontInfo> fonts_;
-    std::string fontName_;     // decoded part of the font name being read
-    std::string fontBytes_;    // its bytes not yet decoded
+    std::string fontName_;  // decoded part of the font name being read
+    std::string fontBytes_; // its bytes not yet decoded
     int fontNumber_ = 0;
     int fontCharset_ = 0;
     std::vector<std::int32_t> colors_;
@@ -653,12 +899,14 @@ private:
 
 } // namespace
 
-RtfDocument ReadRtf(std::string_view rtf) { return Reader(rtf).Run(); }
+RtfDocument ReadRtf(std::string_view rtf) {
+    return Reader(rtf).Run();
+}
 
 bool LooksLikeRtf(std::string_view bytes) {
     size_t i = 0;
-    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' ||
-                                bytes[i] == '\n'))
+    while (i < bytes.size() &&
+           (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
         ++i;
     return bytes.substr(i, 5) == "{\\rtf";
 }

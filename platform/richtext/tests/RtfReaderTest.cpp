@@ -1,4 +1,5 @@
 #include "RtfReader.h"
+
 #include "RtfWriter.h"
 
 #include <fstream>
@@ -136,6 +137,15 @@ TEST(RtfReader, SurvivesBadInput) {
     const std::string truncated = Slurp("wordprocessor.rtf");
     for (size_t cut = 0; cut < truncated.size(); cut += 7)
         (void)ReadRtf(std::string_view(truncated).substr(0, cut));
+}
+
+TEST(RtfReader, AFontNameWithASemicolonReadsAsItIsWritten) {
+    // ';' ends a font table entry: the writer can only give it back as ','.
+    const RtfDocument doc = ReadRtf("{\\rtf1{\\fonttbl{\\f0 A\\u59?B;}}\\f0 x\\par}");
+    ASSERT_FALSE(doc.paragraphs.empty());
+    ASSERT_FALSE(doc.paragraphs[0].runs.empty());
+    EXPECT_EQ(doc.paragraphs[0].runs[0].style.font, "A,B");
+    EXPECT_EQ(ReadRtf(WriteRtf(doc)), doc);
 }
 
 TEST(RtfReader, LooksLikeRtf) {

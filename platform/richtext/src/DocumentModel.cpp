@@ -125,6 +125,14 @@ QTextBlockFormat BlockFormatOf(const Paragraph& p) {
     return f;
 }
 
+QString RunText(const TextRun& run) {
+    QString text = QString::fromStdString(run.text);
+    for (QChar& c : text)
+        if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return text;
+}
+
 RtfDocument ModelOf(const QTextDocument& document, int from, int to) {
     RtfDocument model;
     const int end = document.characterCount() - 1;
@@ -226,14 +234,8 @@ void InsertModel(QTextCursor& cursor, const RtfDocument& model, bool wholeDocume
                 list = nullptr;
             }
         }
-        for (const TextRun& r : p.runs) {
-            QString text = QString::fromStdString(r.text);
-            for (QChar& c : text)
-                if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator ||
-                    c == QChar::ParagraphSeparator)
-                    c = u' ';
-            cursor.insertText(text, formatOf(r.style));
-        }
+        for (const TextRun& r : p.runs)
+            cursor.insertText(RunText(r), formatOf(r.style));
     }
     if (!wholeDocument && last == count && count > 0 && !model.lastOpen) {
         const QTextBlockFormat after = cursor.blockFormat();

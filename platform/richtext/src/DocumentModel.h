@@ -19,6 +19,9 @@ CharStyle StyleOf(const QTextCharFormat& format, const QTextDocument& document);
 QTextCharFormat FormatOf(const CharStyle& style);
 QTextBlockFormat BlockFormatOf(const Paragraph& paragraph);
 
+// A run's text as the document takes it: no breaks inside a paragraph.
+QString RunText(const TextRun& run);
+
 // The range [from, to) of the document as a model; to < 0: the end.
 RtfDocument ModelOf(const QTextDocument& document, int from = 0, int to = -1);
 

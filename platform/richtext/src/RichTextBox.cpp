@@ -219,10 +219,7 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
     QFont f = font();
     f.setPointSizeF(10);
     document()->setDefaultFont(f);
-    connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!appending_)
-            emit Change();
-    });
+    connect(document(), &QTextDocument::contentsChanged, this, &RichTextBox::OnContentsChanged);
     loadTimer_ = new QTimer(this);
     loadTimer_->setSingleShot(true);
     connect(loadTimer_, &QTimer::timeout, this, [this] { LoadMore(kLoadStepBytes); });
@@ -241,6 +238,11 @@ struct RichTextBox::PendingLoad {
 };
 
 RichTextBox::~RichTextBox() = default;
+
+void RichTextBox::OnContentsChanged() {
+    if (!appending_)
+        emit Change();
+}
 
 void RichTextBox::OnCursorMoved() {
     const QTextCursor c = textCursor();
@@ -297,15 +299,8 @@ QString RichTextBox::Text() const {
         const std::vector<Paragraph>& paragraphs = pending_->model.paragraphs;
         for (size_t i = pending_->next; i < paragraphs.size(); ++i) {
             text += u'\n';
-            for (const TextRun& r : paragraphs[i].runs) {
-                const qsizetype from = text.size();
-                text += QString::fromStdString(r.text);
-                // As the document takes a run: no breaks inside it.
-                for (qsizetype k = from; k < text.size(); ++k)
-                    if (text[k] == u'\r' || text[k] == u'\n' || text[k] == QChar::LineSeparator ||
-                        text[k] == QChar::ParagraphSeparator)
-                        text[k] = u' ';
-            }
+            for (const TextRun& r : paragraphs[i].runs)
+                text += RunText(r);
         }
     }
     return WithCrLf(text);
@@ -352,10 +347,7 @@ void RichTextBox::ShowDocument(QTextDocument* fresh) {
     pending_.reset();
     loadTimer_->stop();
     setDocument(fresh); // the box deletes the old one, its child
-    connect(fresh, &QTextDocument::contentsChanged, this, [this] {
-        if (!appending_)
-            emit Change();
-    });
+    connect(fresh, &QTextDocument::contentsChanged, this, &RichTextBox::OnContentsChanged);
     setTextCursor(QTextCursor(fresh));
     verticalScrollBar()->setValue(0);
     emit Change();

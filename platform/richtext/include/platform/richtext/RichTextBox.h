@@ -147,6 +147,7 @@ protected:
 
 private:
     void OnCursorMoved();
+    void OnContentsChanged();
     void ReplaceSelectionWithRtf(std::string_view rtf, bool wholeDocument);
     QTextDocument* FreshDocument();
     void ShowDocument(QTextDocument* fresh);

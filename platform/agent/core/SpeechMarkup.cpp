@@ -8,7 +8,7 @@ namespace platform::agent {
 
 namespace {
 
-constexpr std::size_t MaxTagLength = 40;
+constexpr std::size_t MaxTagLength = MaxSpeechTagLength;
 
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
@@ -106,10 +106,10 @@ int EngineVolume(long long level) {
     return int((v * 100 + 32767) / 65535);
 }
 
-SpokenText ParseSpeechMarkup(std::string_view text) {
+SpokenText ParseSpeechMarkup(std::string_view text, const SpeechSettings& start) {
     SpokenText out;
     out.visible.reserve(text.size());
-    SpeechSettings current;
+    SpeechSettings current = start;
     SpeechSegment segment;
     int visibleCodePoints = 0;
     auto flush = [&] {
@@ -148,6 +148,7 @@ SpokenText ParseSpeechMarkup(std::string_view text) {
         ++i;
     }
     flush();
+    out.after = current;
     return out;
 }
 

@@ -22,7 +22,8 @@ struct SpeechSegment {
 
 struct SpokenText {
     std::vector<SpeechSegment> segments;
-    std::string visible; // the text without its tags, as the balloon shows it
+    std::string visible;  // the text without its tags, as the balloon shows it
+    SpeechSettings after; // the settings in force at its end
 };
 
 // Splits text into stretches of equal settings. Tags are written \Name=value\ and change
@@ -34,7 +35,13 @@ struct SpokenText {
 // Pitch maps 50..85 Hz linearly onto 0..50 and 85..400 Hz onto 50..100, so the default
 // 85 Hz is the voice's own pitch; clamped to 0..100. Volume maps 0..65535 linearly onto
 // 0..100, clamped.
-SpokenText ParseSpeechMarkup(std::string_view utf8);
+//
+// `start` is what a text continued from an earlier part starts with. A text cut where no
+// backslash is within MaxSpeechTagLength + 2 characters before the cut parses in parts
+// exactly as in one piece (a tag is never longer).
+SpokenText ParseSpeechMarkup(std::string_view utf8, const SpeechSettings& start = {});
+
+constexpr std::size_t MaxSpeechTagLength = 40;
 
 int EngineRate(long long wordsPerMinute);
 int EnginePitch(long long hertz);

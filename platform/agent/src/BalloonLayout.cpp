@@ -47,8 +47,9 @@ QStringList BalloonLayout::PageAt(const QString& text, int charsPerLine, int lin
     return all.mid(current / n * n, n);
 }
 
-BalloonFlow::BalloonFlow(QString text, int charsPerLine, int lines)
-    : text_(std::move(text)), width_(std::max(1, charsPerLine)), lines_(std::max(1, lines)) {
+BalloonFlow::BalloonFlow(TextSpan text, int charsPerLine, int lines)
+    : span_(std::move(text)), text_(span_.View()), width_(std::max(1, charsPerLine)),
+      lines_(std::max(1, lines)) {
     said_.width = width_;
     said_.keep = std::size_t(lines_);
     page_.width = width_;

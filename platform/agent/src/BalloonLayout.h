@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextSpan.h"
+
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -23,7 +25,7 @@ public:
 // text. A position moving back starts it over.
 class BalloonFlow {
 public:
-    BalloonFlow(QString text, int charsPerLine, int lines);
+    BalloonFlow(TextSpan text, int charsPerLine, int lines);
 
     int CharsPerLine() const { return width_; }
     int Lines() const { return lines_; }
@@ -54,7 +56,8 @@ private:
     // The saying cursor with the word cut at `position` fed to it: the wrap of the prefix.
     Wrapper Prefix(qsizetype position);
 
-    const QString text_;
+    const TextSpan span_;
+    const QStringView text_;
     const int width_;
     const int lines_;
 

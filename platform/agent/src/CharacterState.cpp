@@ -203,7 +203,8 @@ void CharacterState::StartNext() {
             if (speak < 0)
                 speak = model_.FindAnimation("speak");
             StartAnimation(speak >= 0 ? speak : model_.FindAnimation("idle"), false);
-            visible_.clear();
+            visibleText_ = {};
+            visible_ = {};
             visibleReady_ = false;
             TakeVisible();
             if (owner_)
@@ -269,7 +270,8 @@ bool CharacterState::TakeVisible() {
         job_->Prepare();
     else if (!job_->Prepared())
         return false;
-    visible_ = job_->Visible();
+    visibleText_ = job_->Visible();
+    visible_ = visibleText_.View();
     visibleReady_ = true;
     if (!AutoPace())
         ShowBalloon(Flow().PageAt(0));
@@ -330,7 +332,7 @@ qsizetype CharacterState::IndexOf(int codePoint) {
 BalloonFlow& CharacterState::Flow() {
     // The style may change the balloon's shape while it speaks.
     if (!flow_ || flow_->CharsPerLine() != CharsPerLine() || flow_->Lines() != NumberOfLines())
-        flow_.emplace(visible_, CharsPerLine(), NumberOfLines());
+        flow_.emplace(visibleText_, CharsPerLine(), NumberOfLines());
     return *flow_;
 }
 

@@ -129,7 +129,8 @@ private:
     int revealed_ = 0;               // code points
     int mouth_ = 0;
     int mouthTarget_ = 0;
-    QString visible_;
+    TextSpan visibleText_;
+    QStringView visible_; // in visibleText_
     bool visibleReady_ = false;
     // Where revealed_ stands in visible_: a code point and its index, moved forward only.
     int cursorCodePoint_ = 0;

@@ -198,27 +198,53 @@ void SpeechEngine::Synthesize(SpeechJob& job) {
     }
     target.job = &job;
     target.sampleRate = sampleRate_;
-    for (const SpeechSegment& segment : job.Text().segments) {
-        if (job.Cancelled())
-            break;
-        espeak_SetParameter(espeakRATE, segment.settings.rate, 0);
-        espeak_SetParameter(espeakPITCH, segment.settings.pitch, 0);
-        espeak_SetParameter(espeakVOLUME, segment.settings.volume, 0);
-        const std::string_view text = segment.text;
-        int visible = segment.visibleStart;
-        std::string piece;
-        for (std::size_t from = 0; from < text.size() && !job.Cancelled();) {
-            const std::size_t end = PieceEnd(text, from);
-            piece.assign(text.substr(from, end - from));
-            target.visibleStart = visible;
-            target.base = job.SampleCount();
-            espeak_Synth(piece.c_str(), piece.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
-                         nullptr, nullptr);
-            visible += CodePoints(piece);
+    if (!job.FromMarkup()) {
+        for (const SpeechSegment& segment : job.Text().segments) {
+            if (job.Cancelled())
+                break;
+            SynthesizeSegment(job, segment, 0);
+        }
+    } else {
+        // Taken apart a part at a time: a long text starts sounding as soon as a short one.
+        const QString& markup = job.Markup();
+        SpeechSettings settings;
+        int visible = 0; // code points of the balloon's text before the part
+        for (qsizetype from = 0; from < markup.size() && !job.Cancelled();) {
+            const qsizetype end = MarkupPartEnd(markup, from);
+            const QByteArray utf8 = QStringView(markup).sliced(from, end - from).toUtf8();
+            const SpokenText part = ParseSpeechMarkup(
+                std::string_view(utf8.constData(), std::size_t(utf8.size())), settings);
+            for (const SpeechSegment& segment : part.segments) {
+                if (job.Cancelled())
+                    break;
+                SynthesizeSegment(job, segment, visible);
+            }
+            visible += CodePoints(part.visible);
+            settings = part.after;
             from = end;
         }
     }
     target = SynthesisTarget{};
+}
+
+void SpeechEngine::SynthesizeSegment(SpeechJob& job, const SpeechSegment& segment,
+                                     int visibleBefore) {
+    espeak_SetParameter(espeakRATE, segment.settings.rate, 0);
+    espeak_SetParameter(espeakPITCH, segment.settings.pitch, 0);
+    espeak_SetParameter(espeakVOLUME, segment.settings.volume, 0);
+    const std::string_view text = segment.text;
+    int visible = visibleBefore + segment.visibleStart;
+    std::string piece;
+    for (std::size_t from = 0; from < text.size() && !job.Cancelled();) {
+        const std::size_t end = PieceEnd(text, from);
+        piece.assign(text.substr(from, end - from));
+        target.visibleStart = visible;
+        target.base = job.SampleCount();
+        espeak_Synth(piece.c_str(), piece.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+                     nullptr, nullptr);
+        visible += CodePoints(piece);
+        from = end;
+    }
 }
 
 } // namespace platform::agent

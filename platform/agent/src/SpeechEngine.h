@@ -49,6 +49,7 @@ private:
     void Run();
     std::shared_ptr<SpeechJob> Queue(std::shared_ptr<SpeechJob> job);
     void Synthesize(SpeechJob& job);
+    void SynthesizeSegment(SpeechJob& job, const SpeechSegment& segment, int visibleBefore);
 
     std::thread worker_;
     std::mutex mutex_;

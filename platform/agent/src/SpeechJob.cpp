@@ -11,20 +11,76 @@ SpeechJob::SpeechJob(SpokenText text, std::string voice, std::int64_t aheadLimit
       visible_(QString::fromStdString(text_.visible)) {}
 
 SpeechJob::SpeechJob(QString markup, std::string voice, std::int64_t aheadLimit)
-    : markup_(std::move(markup)), markupSize_(markup_.size()), voice_(std::move(voice)),
-      aheadLimit_(aheadLimit) {}
+    : markup_(std::move(markup)), markupSize_(markup_.size()), fromMarkup_(true),
+      voice_(std::move(voice)), aheadLimit_(aheadLimit) {}
+
+namespace {
+
+// Where the tags every spoken text starts with end, when no other backslash follows:
+// then the balloon's text is the rest of the markup as it stands. -1 otherwise.
+qsizetype PlainAfterLeadingTags(const QString& markup) {
+    qsizetype at = 0;
+    while (at < markup.size() && markup[at] == u'\\') {
+        const qsizetype close = markup.indexOf(u'\\', at + 1);
+        if (close < 0 || close - at - 1 > qsizetype(MaxSpeechTagLength))
+            break;
+        const std::string body =
+            QStringView(markup).sliced(at + 1, close - at - 1).toString().toStdString();
+        // A body the parser would not take as a tag is text: the slow way decides.
+        if (ParseSpeechMarkup("\\" + body + "\\").visible.size() != 0)
+            break;
+        at = close + 1;
+    }
+    return markup.indexOf(u'\\', at) < 0 ? at : -1;
+}
+
+// The last backslash in [max(from, cut - tag reach), cut), or -1. Before `from` there is
+// none that close: the part before was cut the same way.
+qsizetype SlashBefore(const QString& markup, qsizetype from, qsizetype cut) {
+    for (qsizetype i = cut - 1; i >= std::max(from, cut - qsizetype(MaxSpeechTagLength) - 2); --i)
+        if (markup[i] == u'\\')
+            return i;
+    return -1;
+}
+
+} // namespace
+
+qsizetype MarkupPartEnd(const QString& markup, qsizetype from, qsizetype partChars) {
+    const qsizetype n = markup.size();
+    for (qsizetype limit = from + partChars; limit < n; limit += partChars) {
+        qsizetype cut = -1;
+        for (qsizetype i = limit; i > from + (limit - from) / 2 && cut < 0; --i)
+            if (markup[i - 1] == u'\n')
+                cut = i;
+        for (qsizetype i = limit; i > from && cut < 0; --i)
+            if (markup[i - 1] == u' ')
+                cut = i;
+        if (cut < 0)
+            cut = markup[limit].isLowSurrogate() ? limit - 1 : limit;
+        // Close behind a backslash, cut before it, and before any close behind that one.
+        for (qsizetype slash = SlashBefore(markup, from, cut); slash >= 0 && cut > from;
+             slash = SlashBefore(markup, from, cut))
+            cut = slash;
+        if (cut > from)
+            return cut;
+        // Backslashes all the way: a longer part.
+    }
+    return n;
+}
 
 void SpeechJob::Prepare() {
     std::lock_guard preparing(prepareMutex_);
     if (Prepared())
         return;
-    SpokenText text = ParseSpeechMarkup(markup_.toStdString());
-    QString visible = QString::fromStdString(text.visible);
-    text.visible = {}; // the balloon's copy is the one kept
+    TextSpan visible;
+    const qsizetype plainFrom = PlainAfterLeadingTags(markup_);
+    if (plainFrom >= 0)
+        visible = TextSpan(markup_, plainFrom, markup_.size() - plainFrom);
+    else
+        visible =
+            TextSpan(QString::fromStdString(ParseSpeechMarkup(markup_.toStdString()).visible));
     std::lock_guard lock(mutex_);
-    text_ = std::move(text);
     visible_ = std::move(visible);
-    markup_ = {};
     prepared_ = true;
 }
 
@@ -33,7 +89,7 @@ bool SpeechJob::Prepared() const {
     return prepared_;
 }
 
-QString SpeechJob::Visible() const {
+TextSpan SpeechJob::Visible() const {
     std::lock_guard lock(mutex_);
     return visible_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SpeechMarkup.h"
+#include "TextSpan.h"
 
 #include <QString>
 #include <condition_variable>
@@ -11,6 +12,11 @@
 #include <vector>
 
 namespace platform::agent {
+
+// Where the part of `markup` starting at `from` ends when markup is taken apart a part of
+// about `partChars` at a time: after a line end or a space where there is one, so that
+// words stay whole, and never inside a tag, so that the parts parse as the whole would.
+qsizetype MarkupPartEnd(const QString& markup, qsizetype from, qsizetype partChars = 4096);
 
 struct SpeechMark {
     enum Kind : std::uint8_t { Word, Phoneme };
@@ -31,19 +37,21 @@ struct SpeechMark {
 class SpeechJob {
 public:
     SpeechJob(SpokenText text, std::string voice, std::int64_t aheadLimit = 0);
-    // Text with speech tags, taken apart by the engine's worker (Prepare) so that the
-    // caller does no work in proportion to its length.
+    // Text with speech tags. The engine's worker takes it apart a part at a time while it
+    // speaks, so that neither the caller nor the first sound waits on its whole length.
     SpeechJob(QString markup, std::string voice, std::int64_t aheadLimit);
 
-    // Takes the markup apart, if that is still to do: the worker does it before synthesis,
-    // the player may need a short text sooner. A second caller waits for the first.
+    // Finds the text the balloon shows, if that is still to do: the worker does it before
+    // synthesis, the player may need a short text sooner. A second caller waits for the first.
     void Prepare();
-    // Complete once prepared.
+    // The text taken apart (jobs made from one); a job made from markup has only Markup.
     const SpokenText& Text() const { return text_; }
+    bool FromMarkup() const { return fromMarkup_; }
+    const QString& Markup() const { return markup_; }
     const std::string& Voice() const { return voice_; }
     bool Prepared() const;
     // The text without its tags, as the balloon shows it; empty until prepared.
-    QString Visible() const;
+    TextSpan Visible() const;
     // The length of the text as queued, tags included.
     qsizetype MarkupSize() const { return markupSize_; }
 
@@ -76,8 +84,9 @@ public:
     std::vector<SpeechMark> TakeMarks();
 
 private:
-    QString markup_;
-    qsizetype markupSize_ = 0;
+    const QString markup_;
+    const qsizetype markupSize_ = 0;
+    const bool fromMarkup_ = false;
     SpokenText text_;
     const std::string voice_;
     const std::int64_t aheadLimit_;
@@ -91,7 +100,7 @@ private:
     std::vector<SpeechMark> marks_;
     bool done_ = false;
     bool prepared_ = false;
-    QString visible_;
+    TextSpan visible_;
 };
 
 } // namespace platform::agent

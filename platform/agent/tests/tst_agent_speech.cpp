@@ -19,6 +19,29 @@ std::shared_ptr<SpeechJob> Synthesize(const QString& markup) {
     return SpeechEngine::Instance().SynthesizeNow(ParseSpeechMarkup(markup.toStdString()), "en");
 }
 
+int CodePoints(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+// Every byte of the spoken text with the settings it is spoken with, and whether each
+// stretch says rightly where it stands in the balloon's text; parts are added in turn.
+struct Spoken {
+    std::string text;
+    std::vector<SpeechSettings> settings;
+    bool startsRight = true;
+    void Add(const SpokenText& part) {
+        const int offset = CodePoints(text);
+        for (const SpeechSegment& segment : part.segments) {
+            startsRight = startsRight && offset + segment.visibleStart == CodePoints(text);
+            text += segment.text;
+            settings.insert(settings.end(), segment.text.size(), segment.settings);
+        }
+    }
+};
+
 int Peak(const std::vector<std::int16_t>& samples) {
     int peak = 0;
     for (std::int16_t s : samples)
@@ -138,6 +161,51 @@ private slots:
 
     // Synthesis stays a limited time ahead of the player, drops what the player has
     // released and keeps counting positions from the start.
+    // A long text is taken apart a part at a time while it is spoken; the parts must say
+    // and show exactly what the whole does, wherever the cuts fall.
+    void markupInPartsIsTheWhole_data() {
+        QTest::addColumn<QString>("markup");
+        QTest::newRow("tags between words")
+            << "\\Spd=150\\\\Pit=85\\\\Vol=65535\\one two \\Spd=300\\three four\\Rst\\ five six";
+        QTest::newRow("backslashes that are text")
+            << "C:\\new\\files and C:\\old\\ones \\Pau=100\\ are \\Vol=1\\ paths";
+        QTest::newRow("tags only before the text")
+            << "\\Spd=150\\\\Pit=85\\\\Vol=65535\\Hello there.";
+        QTest::newRow("text that looks like a tag first") << "\\Foo\\ bar \\Spd=\\";
+        QTest::newRow("no spaces") << "abc\\Spd=200\\defghijklmnopqrstuvwxyz\\Vol=0\\ABCDEFG";
+        QTest::newRow("backslashes all the way") << QString("\\x").repeated(40) + "\\Spd=100\\end";
+        QTest::newRow("a tag at a line end") << "line one\n\\Spd=90\\line two\n\\Pit=300\\\nthree";
+        QTest::newRow("characters in two halves")
+            << QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80 "
+                                 "\\Pit=200\\\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
+    }
+    void markupInPartsIsTheWhole() {
+        QFETCH(QString, markup);
+        Spoken whole;
+        whole.Add(ParseSpeechMarkup(markup.toStdString()));
+        QVERIFY(whole.startsRight);
+        for (qsizetype partChars : {2, 3, 5, 8, 13, 50}) {
+            Spoken parts;
+            SpeechSettings settings;
+            for (qsizetype from = 0; from < markup.size();) {
+                const qsizetype end = MarkupPartEnd(markup, from, partChars);
+                QVERIFY(end > from);
+                const SpokenText part =
+                    ParseSpeechMarkup(markup.sliced(from, end - from).toStdString(), settings);
+                parts.Add(part);
+                settings = part.after;
+                from = end;
+            }
+            QCOMPARE(parts.text, whole.text);
+            QVERIFY(parts.settings == whole.settings);
+            QVERIFY(parts.startsRight);
+        }
+        // The balloon's text, found without taking the markup apart where it can be.
+        SpeechJob job(markup, "en", 0);
+        job.Prepare();
+        QCOMPARE(job.Visible().View().toString(), QString::fromStdString(whole.text));
+    }
+
     void aLongTextIsSynthesisedAsThePlayerGoes() {
         QString text = QStringLiteral("\\Spd=450\\");
         for (int i = 0; i < 400; ++i)
@@ -151,7 +219,7 @@ private slots:
         // One callback's worth past the limit at most, and it waits there.
         QVERIFY(held < ahead + engine.SampleRate());
         QVERIFY(!job->Done());
-        QVERIFY(job->Visible().startsWith(QStringLiteral("This is sentence number 0 ")));
+        QVERIFY(job->Visible().View().startsWith(QStringLiteral("This is sentence number 0 ")));
 
         const auto marks = job->TakeMarks();
         QVERIFY(!marks.empty());

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <sys/mman.h>
 
 namespace platform::richtext {
 namespace {
@@ -55,21 +56,36 @@ QString NormaliseBreaks(QString text) {
 
 // One pass over the pieces of a text: replacing "\n" by the longer "\r\n" in place copies
 // the whole text again and again on a long document.
-QString WithCrLf(std::initializer_list<QStringView> pieces) {
-    auto isBreak = [](char16_t c) {
-        return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-    };
-    qsizetype size = 0;
-    for (const QStringView piece : pieces) {
-        size += piece.size();
-        for (const QChar c : piece)
-            size += isBreak(c.unicode()) ? 1 : 0;
-    }
-    QString out(size, Qt::Uninitialized);
-    QChar* to = out.data();
-    for (const QStringView piece : pieces) {
+bool IsBreak(char16_t c) {
+    return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+qsizetype Breaks(QStringView text) {
+    qsizetype n = 0;
+    for (const QChar c : text)
+        n += IsBreak(c.unicode()) ? 1 : 0;
+    return n;
+}
+
+// Appends text with every line break as CR LF and no-break spaces as spaces, as the box's
+// text is given out. Room is made once for what is expected: a long document is copied
+// in one go, into memory the kernel maps in large pages (mapping megabytes a small page
+// at a time costs more than the copy).
+class CrLfWriter {
+public:
+    CrLfWriter(QString& out, qsizetype expected) : out_(out) { Reserve(out.size() + expected); }
+
+    void Add(QStringView piece) { Add(piece, Breaks(piece)); }
+    // `breaks`: how many line breaks the piece holds, when that is known.
+    void Add(QStringView piece, qsizetype breaks) {
+        const qsizetype size = piece.size() + breaks;
+        const qsizetype at = out_.size();
+        if (at + size > out_.capacity())
+            Reserve(std::max(at + size, out_.capacity() + out_.capacity() / 2));
+        out_.resize(at + size);
+        QChar* to = out_.data() + at;
         for (const QChar c : piece) {
-            if (isBreak(c.unicode())) {
+            if (IsBreak(c.unicode())) {
                 *to++ = u'\r';
                 *to++ = u'\n';
             } else {
@@ -77,11 +93,24 @@ QString WithCrLf(std::initializer_list<QStringView> pieces) {
             }
         }
     }
-    return out;
-}
 
-QString WithCrLf(const QString& text) {
-    return WithCrLf({QStringView(text)});
+private:
+    void Reserve(qsizetype chars) {
+        out_.reserve(chars);
+        constexpr quintptr Large = quintptr(2) << 20;
+        const auto start = (reinterpret_cast<quintptr>(out_.data()) + Large - 1) & ~(Large - 1);
+        const auto end = reinterpret_cast<quintptr>(out_.data() + out_.capacity()) & ~(Large - 1);
+        if (end > start)
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+
+    QString& out_;
+};
+
+QString WithCrLf(QStringView text) {
+    QString out;
+    CrLfWriter(out, text.size()).Add(text);
+    return out;
 }
 
 // Visits the fragments of [from, to), or the insertion format when the range is empty;
@@ -234,14 +263,19 @@ struct RichTextBox::PendingLoad {
     bool plain = false;
     QString text;
     qsizetype textNext = 0;
+    qsizetype breaksAll = 0;  // line breaks in text, counted once
+    qsizetype breaksLeft = 0; // those from textNext on
     QTextCharFormat format;
 };
 
 RichTextBox::~RichTextBox() = default;
 
 void RichTextBox::OnContentsChanged() {
-    if (!appending_)
-        emit Change();
+    if (appending_)
+        return;
+    loadedText_ = {};
+    loadedBreaks_ = -1;
+    emit Change();
 }
 
 void RichTextBox::OnCursorMoved() {
@@ -290,20 +324,40 @@ int RichTextBox::TextLength() const {
 // ---- whole document ----
 
 QString RichTextBox::Text() const {
+    QString text;
+    AppendText(text);
+    return text;
+}
+
+void RichTextBox::AppendText(QString& out) const {
     // What is still loading is appended at the end as it stands, so the text is known
-    // without waiting for it (reading a long document aloud starts at once).
-    QString text = document()->toPlainText();
+    // without waiting for it (reading a long document aloud starts at once). Block by
+    // block: the document's own copy of a long text would be one more to map.
+    if (loadedBreaks_ >= 0) {
+        CrLfWriter(out, loadedText_.size() + loadedBreaks_).Add(loadedText_, loadedBreaks_);
+        return;
+    }
+    const QTextDocument* doc = document();
+    qsizetype expected = doc->characterCount() + doc->blockCount();
     if (pending_ && pending_->plain)
-        return WithCrLf({QStringView(text), QStringView(pending_->text).mid(pending_->textNext)});
-    if (pending_) {
+        expected += pending_->text.size() - pending_->textNext + pending_->breaksLeft;
+    CrLfWriter writer(out, expected);
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block != doc->begin())
+            writer.Add(u"\n");
+        writer.Add(block.text());
+    }
+    if (pending_ && pending_->plain) {
+        writer.Add(QStringView(pending_->text).mid(pending_->textNext), pending_->breaksLeft);
+
+    } else if (pending_) {
         const std::vector<Paragraph>& paragraphs = pending_->model.paragraphs;
         for (size_t i = pending_->next; i < paragraphs.size(); ++i) {
-            text += u'\n';
+            writer.Add(u"\n");
             for (const TextRun& r : paragraphs[i].runs)
-                text += RunText(r);
+                writer.Add(RunText(r));
         }
     }
-    return WithCrLf(text);
 }
 
 void RichTextBox::SetText(const QString& text) {
@@ -324,6 +378,9 @@ void RichTextBox::SetText(const QString& text) {
         pending_->plain = true;
         pending_->text = std::move(all);
         pending_->textNext = first;
+        pending_->breaksAll = Breaks(pending_->text);
+        pending_->breaksLeft =
+            pending_->breaksAll - Breaks(QStringView(pending_->text).first(first));
         pending_->format = format;
         loadTimer_->start(0);
     }
@@ -345,6 +402,8 @@ QTextDocument* RichTextBox::FreshDocument() {
 
 void RichTextBox::ShowDocument(QTextDocument* fresh) {
     pending_.reset();
+    loadedText_ = {};
+    loadedBreaks_ = -1;
     loadTimer_->stop();
     setDocument(fresh); // the box deletes the old one, its child
     connect(fresh, &QTextDocument::contentsChanged, this, &RichTextBox::OnContentsChanged);
@@ -407,9 +466,14 @@ void RichTextBox::LoadMore(size_t textBytes) {
         end.insertText(all.mid(from, to - from), pending_->format);
         appending_ = false;
         pending_->textNext = to;
-        if (to >= all.size())
+        pending_->breaksLeft -= Breaks(QStringView(all).sliced(from, to - from));
+        if (to >= all.size()) {
+            // Kept while the document stays as loaded: its text is then given out in one
+            // pass rather than gathered a paragraph at a time.
+            loadedText_ = std::move(pending_->text);
+            loadedBreaks_ = pending_->breaksAll;
             pending_.reset();
-        else
+        } else
             loadTimer_->start(0);
         return;
     }

@@ -28,6 +28,7 @@ private slots:
     void firstVisibleLineAndLineScroll();
     void wordWrapSwitch();
     void longRtfLoadsInTheBackground();
+    void aLongTextKeepsItsTextUntilEdited();
 };
 
 void TestRichTextBox::textUsesCrLfAndPositionsCountIt() {
@@ -362,6 +363,41 @@ void TestRichTextBox::wordWrapSwitch() {
     QVERIFY(box.GetLineIndex(line + 1) > 250);
 }
 
+void TestRichTextBox::aLongTextKeepsItsTextUntilEdited() {
+    // More than is built before the box shows, with what the text gives out differently:
+    // line breaks of each kind, no-break spaces, tabs.
+    QString text;
+    for (int i = 0; text.size() < 2'600'000; ++i)
+        text += QStringLiteral("line %1\tx\u00A0y\r\nz\u2028w\n").arg(i);
+    QString expected = text;
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QChar::LineSeparator, u'\n')
+        .replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
+        .replace(QChar::Nbsp, u' ');
+    RichTextBox box;
+    box.SetText(text);
+    QVERIFY(box.Loading());
+    QString led = QStringLiteral("lead ");
+    box.AppendText(led);
+    QCOMPARE(led, QStringLiteral("lead ") + expected);
+    QTRY_VERIFY_WITH_TIMEOUT(!box.Loading(), 20000);
+    QCOMPARE(box.Text(), expected);
+    // Edits and a change of format: each is the text's from then on.
+    box.SetSelStart(0);
+    box.SetSelText(QStringLiteral("new "));
+    QCOMPARE(box.Text(), QStringLiteral("new ") + expected);
+    box.SetSelStart(0);
+    box.SetSelLength(4);
+    box.SetSelText(QString());
+    QCOMPARE(box.Text(), expected);
+    box.SetSelStart(5);
+    box.SetSelLength(3);
+    box.SetSelBold(true);
+    QCOMPARE(box.Text(), expected);
+    box.SetText(QStringLiteral("short"));
+    QCOMPARE(box.Text(), QStringLiteral("short"));
+}
+
 void TestRichTextBox::longRtfLoadsInTheBackground() {
     // About 2.2 MB of bulleted paragraphs: more than is built before the box shows.
     RichTextBox source;
@@ -372,7 +408,7 @@ void TestRichTextBox::longRtfLoadsInTheBackground() {
     source.SetText(text);
     QVERIFY(source.Loading());
     QCOMPARE(source.Text(), text);
-    QVERIFY(source.Loading());   // the text is known before the load ends
+    QVERIFY(source.Loading()); // the text is known before the load ends
     source.SetSelStart(0);
     source.SetSelLength(source.TextLength());
     source.SetSelBullet(true);

@@ -37,6 +37,8 @@ public:
 
     // The whole document.
     QString Text() const;
+    // Text() appended to `out`: a caller putting something before a long text copies it once.
+    void AppendText(QString& out) const;
     void SetText(const QString& text);
     QString TextRTF() const;
     void SetTextRTF(const QString& rtf); // text that is not RTF is taken as plain text
@@ -164,6 +166,9 @@ private:
     std::unique_ptr<PendingLoad> pending_;
     QTimer* loadTimer_ = nullptr;
     bool appending_ = false; // the background load's own changes are not the user's
+    // A long plain text as loaded, while the document is unchanged (-1: none kept).
+    QString loadedText_;
+    qsizetype loadedBreaks_ = -1;
 };
 
 // Key code of a Qt key, as KeyDown reports it.

@@ -86,22 +86,29 @@ double OpenMs(Form1& form, int option, const QString& path) {
     return timer.nsecsElapsed() / 1e6;
 }
 
-// From the press of "&Read" to the character's first sound.
+// From the press of "&Read" to the character's first word heard (the balloon shows it as
+// its sound starts; seen at the character's next frame, so up to a frame late).
 double ReadMs(Form1& form) {
     platform::agent::AgentCharacter& character = AgentHost::CurrentCharacter();
     QEventLoop loop;
-    QObject::connect(&character, &platform::agent::AgentCharacter::SpeakingStarted, &loop,
-                     &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    double heard = -1;
     QElapsedTimer timer;
+    const auto connection = QObject::connect(
+        &character, &platform::agent::AgentCharacter::WordReached, &loop, [&](int) {
+            if (heard < 0)
+                heard = timer.nsecsElapsed() / 1e6;
+            loop.quit();
+        });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     timer.start();
     form.Corvel6_Click(1);
     if (qEnvironmentVariableIsSet("READER_BENCH_TRACE"))
         std::printf("    Read handled in %.1f ms\n", timer.nsecsElapsed() / 1e6);
-    loop.exec();
-    const double ms = timer.nsecsElapsed() / 1e6;
+    if (heard < 0)
+        loop.exec();
+    QObject::disconnect(connection);
     form.Corvel6_Click(2);
-    return character.IsSpeaking() || ms < 5000 ? ms : -1;
+    return heard;
 }
 
 } // namespace
@@ -167,15 +174,25 @@ int main(int argc, char** argv) {
         AgentHost::DestroyAgent1();
         return 0;
     }
-    // A short document, then the 10 MB one: reading starts with the first words either way.
+    // A short document, then the 10 MB one: reading starts with the first words either way,
+    // whether the long one is still loading or loaded.
     const QString small = Write(dir, "small.txt", "A short document to read aloud.");
-    for (const QString& path : {small, text}) {
-        OpenMs(form, 0, path);
+    const struct {
+        QString path;
+        bool loaded;
+        const char* name;
+    } reads[] = {{small, false, "short text"},
+                 {text, false, "10 MB text, loading"},
+                 {text, true, "10 MB text, loaded"}};
+    for (const auto& read : reads) {
+        OpenMs(form, 0, read.path);
+        while (read.loaded && form.RTB1->Loading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         readMs.clear();
         for (int i = 0; i < runs; ++i)
             readMs.push_back(ReadMs(form));
-        std::printf("  Read to speaking (%s): %8.1f ms (target < 150; first %.1f ms)\n",
-                    path == small ? "short text" : "10 MB text", Median(readMs), readMs.front());
+        std::printf("  Read to first word heard (%s): %8.1f ms (target < 150; first %.1f ms)\n",
+                    read.name, Median(readMs), readMs.front());
     }
     // The character goes before the application does.
     AgentHost::DestroyAgent1();

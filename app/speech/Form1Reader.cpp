@@ -73,9 +73,13 @@ QString PageText(QWidget* host) {
 
 } // namespace
 
-QString speech::ReaderTextToRead(Form1& form) {
-    const QString text = form.ReadKind == 3 ? PageText(form.WB3) : form.RTB1->Text();
-    return ReaderText::Clean(text);
+QString speech::ReaderTextToRead(Form1& form, const QString& lead) {
+    QString text = lead;
+    if (form.ReadKind == 3)
+        text += PageText(form.WB3);
+    else
+        form.RTB1->AppendText(text);
+    return ReaderText::Clean(std::move(text), lead.size());
 }
 
 void Form1::Option1_Click(int Index) {
@@ -142,11 +146,13 @@ void Form1::Corvel6_Click(int Index) {
         break;
     }
     case 1: {
+        // The speech tags go first, so that a long document is copied once.
+        const QString tags = SpeechTags::Prefix();
         QString text;
-        go = ReaderStep([&] { text = speech::ReaderTextToRead(*this); });
+        go = ReaderStep([&] { text = speech::ReaderTextToRead(*this, tags); });
         if (!go)
             break;
-        if (text.isEmpty()) {
+        if (text.size() == tags.size()) {
             go = ReaderStep([&] {
                 if (!modMain::IsXPPlus) {
                     modMain::ShowMsg(NoTextNotice, 64, modMain::ProductName);
@@ -161,7 +167,7 @@ void Form1::Corvel6_Click(int Index) {
                 modMain::ShowBalloonTip(txtBall, modMain::ProductName, NoTextNotice);
             });
         } else {
-            go = ReaderStep([&] { modMain::SpeakText(SpeechTags::Prefix() + text); });
+            go = ReaderStep([&] { modMain::SpeakText(text); });
         }
         break;
     }

@@ -1,33 +1,50 @@
 #include "speech/ReaderText.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace ReaderText {
 
-QString Clean(QString text) {
+QString Clean(QString text, qsizetype from) {
     // One look over a long text finds which of the steps have anything to do; a step that
     // changes the text may give the later ones something, so they all run after it.
     bool bar = false, pairs[4] = {false, false, false, false};
     constexpr char16_t kPair[4] = {u'*', u' ', u'-', u'='};
+    qsizetype n = text.size();
+    from = std::clamp<qsizetype>(from, 0, n);
     const QChar* p = text.constData();
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+    for (qsizetype i = from; i < n; ++i) {
         bar = bar || p[i] == u'|';
         if (i + 1 < n && p[i] == p[i + 1])
             for (int k = 0; k < 4; ++k)
                 pairs[k] = pairs[k] || p[i] == kPair[k];
     }
+    if (!bar && !pairs[0] && !pairs[1] && !pairs[2] && !pairs[3])
+        return text;
+    QChar* s = text.data();
     bool changed = false;
     if (bar) {
-        text.replace(u'|', u' ');
+        for (qsizetype i = from; i < n; ++i)
+            if (s[i] == u'|')
+                s[i] = u' ';
         changed = true;
     }
     for (int k = 0; k < 4; ++k) {
         if (!changed && !pairs[k])
             continue;
-        const qsizetype before = text.size();
-        text.replace(QString(2, QChar(kPair[k])), QString());
-        changed = changed || text.size() != before;
+        const QChar c(kPair[k]);
+        qsizetype out = from;
+        for (qsizetype i = from; i < n;) {
+            if (i + 1 < n && s[i] == c && s[i + 1] == c) {
+                i += 2;
+                continue;
+            }
+            s[out++] = s[i++];
+        }
+        changed = changed || out != n;
+        n = out;
     }
+    text.truncate(n);
     return text;
 }
 

@@ -8,8 +8,9 @@
 namespace ReaderText {
 
 // Replaces, in this order and each left to right without overlap: "|" by a space; "**",
-// two spaces, "--" and "==" by nothing. Speech engines read these badly.
-QString Clean(QString text);
+// two spaces, "--" and "==" by nothing. Speech engines read these badly. What stands
+// before `from` is kept as it is; the rest is cleaned in place.
+QString Clean(QString text, qsizetype from = 0);
 
 // A text file's characters. The whole file decides its encoding: a byte order mark
 // (UTF-8, UTF-16), else UTF-8 when every byte sequence is valid UTF-8, else the legacy

@@ -143,30 +143,51 @@ private slots:
     void cleaningBeforeReading_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("cleaned");
-        QTest::newRow("plain text stays") << "Hello, world." << "Hello, world.";
-        QTest::newRow("bar becomes a space") << "a|b" << "a b";
-        QTest::newRow("bars make spaces, then pairs go") << "a|b||c" << "a bc";
-        QTest::newRow("double asterisks go") << "**bold** and ***" << "bold and *";
-        QTest::newRow("two spaces go") << "a  b" << "ab";
-        QTest::newRow("three spaces leave one") << "a   b" << "a b";
-        QTest::newRow("four spaces leave none") << "a    b" << "ab";
-        QTest::newRow("dashes in pairs") << "well--known ---" << "wellknown -";
-        QTest::newRow("equals in pairs") << "x == y, ===" << "x  y, =";
-        QTest::newRow("bars then spaces") << "a | b" << "a b";
-        QTest::newRow("bars around spaces") << "a || b" << "ab";
-        QTest::newRow("a rule of dashes") << "-----\r\nTitle\r\n=====" << "-\r\nTitle\r\n=";
-        QTest::newRow("only markings") << "----  ==**  ====" << "";
-        QTest::newRow("line breaks stay") << "one\r\ntwo" << "one\r\ntwo";
-        QTest::newRow("single marks stay") << "a-b=c*d" << "a-b=c*d";
+        QTest::newRow("plain text stays") << "Hello, world."
+                                          << "Hello, world.";
+        QTest::newRow("bar becomes a space") << "a|b"
+                                             << "a b";
+        QTest::newRow("bars make spaces, then pairs go") << "a|b||c"
+                                                         << "a bc";
+        QTest::newRow("double asterisks go") << "**bold** and ***"
+                                             << "bold and *";
+        QTest::newRow("two spaces go") << "a  b"
+                                       << "ab";
+        QTest::newRow("three spaces leave one") << "a   b"
+                                                << "a b";
+        QTest::newRow("four spaces leave none") << "a    b"
+                                                << "ab";
+        QTest::newRow("dashes in pairs") << "well--known ---"
+                                         << "wellknown -";
+        QTest::newRow("equals in pairs") << "x == y, ==="
+                                         << "x  y, =";
+        QTest::newRow("bars then spaces") << "a | b"
+                                          << "a b";
+        QTest::newRow("bars around spaces") << "a || b"
+                                            << "ab";
+        QTest::newRow("a rule of dashes") << "-----\r\nTitle\r\n====="
+                                          << "-\r\nTitle\r\n=";
+        QTest::newRow("only markings") << "----  ==**  ===="
+                                       << "";
+        QTest::newRow("line breaks stay") << "one\r\ntwo"
+                                          << "one\r\ntwo";
+        QTest::newRow("single marks stay") << "a-b=c*d"
+                                           << "a-b=c*d";
         // A step that takes marks out can join what a later step takes out.
-        QTest::newRow("asterisks join dashes") << "a-**-b" << "ab";
-        QTest::newRow("asterisks join spaces") << "a **b" << "a b";
-        QTest::newRow("spaces join equals") << "x=  =y" << "xy";
+        QTest::newRow("asterisks join dashes") << "a-**-b"
+                                               << "ab";
+        QTest::newRow("asterisks join spaces") << "a **b"
+                                               << "a b";
+        QTest::newRow("spaces join equals") << "x=  =y"
+                                            << "xy";
     }
     void cleaningBeforeReading() {
         QFETCH(QString, text);
         QFETCH(QString, cleaned);
         QCOMPARE(ReaderText::Clean(text), cleaned);
+        // What stands before the text (the speech tags) is left as it is.
+        const QString lead = QStringLiteral("\\Spd=150\\ ** -- |");
+        QCOMPARE(ReaderText::Clean(lead + text, lead.size()), lead + cleaned);
     }
 
     void textFileEncodings_data() {
@@ -174,19 +195,19 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("ascii") << QByteArray("plain\r\ntext") << "plain\r\ntext";
         QTest::newRow("utf-8") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC") << u"café €"_qs;
-        QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF" "na\xC3\xAFve")
+        QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF"
+                                                       "na\xC3\xAFve")
                                          << u"naïve"_qs;
-        QTest::newRow("windows-1252") << QByteArray("caf\xE9 \x80 \x93quoted\x94")
-                                      << u"café € “quoted”"_qs;
+        QTest::newRow("windows-1252")
+            << QByteArray("caf\xE9 \x80 \x93quoted\x94") << u"café € “quoted”"_qs;
         // One line that is not UTF-8 decides for the whole file, earlier lines included.
-        QTest::newRow("1252 found late") << QByteArray("\xC3\xA9t\xC3\xA9\r\nna\xEFve")
-                                         << u"Ã©tÃ©\r\nnaïve"_qs;
+        QTest::newRow("1252 found late")
+            << QByteArray("\xC3\xA9t\xC3\xA9\r\nna\xEFve") << u"Ã©tÃ©\r\nnaïve"_qs;
         QTest::newRow("cut sequence at the end") << QByteArray("abc\xC3") << u"abcÃ"_qs;
         QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << u"í\u00A0\u20AC"_qs;
-        QTest::newRow("undefined 1252 bytes") << QByteArray("\x81\x8D\x8F\x90\x9D")
-                                              << u"\u0081\u008D\u008F\u0090\u009D"_qs;
-        QTest::newRow("utf-16 little end")
-            << QByteArray("\xFF\xFEh\0i\0", 6) << u"hi"_qs;
+        QTest::newRow("undefined 1252 bytes")
+            << QByteArray("\x81\x8D\x8F\x90\x9D") << u"\u0081\u008D\u008F\u0090\u009D"_qs;
+        QTest::newRow("utf-16 little end") << QByteArray("\xFF\xFEh\0i\0", 6) << u"hi"_qs;
         QTest::newRow("empty") << QByteArray() << QString();
     }
     void textFileEncodings() {
@@ -198,11 +219,14 @@ private slots:
     void dialogFilters_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("desktop");
-        QTest::newRow("none") << "" << "";
-        QTest::newRow("text") << "Text Files (*.txt)|*.txt" << "Text Files (*.txt)";
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("text") << "Text Files (*.txt)|*.txt"
+                              << "Text Files (*.txt)";
         QTest::newRow("every pattern shown") << "HTML Document (*.htm)|*.htm;*.html"
                                              << "HTML Document (*.htm *.html)";
-        QTest::newRow("two filters") << "Text (*.txt)|*.txt|All|*.*" << "Text (*.txt);;All (*.*)";
+        QTest::newRow("two filters") << "Text (*.txt)|*.txt|All|*.*"
+                                     << "Text (*.txt);;All (*.*)";
     }
     void dialogFilters() {
         QFETCH(QString, filter);
@@ -242,8 +266,8 @@ private slots:
         QTest::addColumn<QString>("preview");
         QTest::newRow("utf-8") << 0 << QByteArray("Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\ne")
                                << u"Crème brûlé\r\ne"_qs;
-        QTest::newRow("windows-1252") << 0 << QByteArray("Cr\xE8me br\xFBl\xE9\r\ne")
-                                      << u"Crème brûlé\r\ne"_qs;
+        QTest::newRow("windows-1252")
+            << 0 << QByteArray("Cr\xE8me br\xFBl\xE9\r\ne") << u"Crème brûlé\r\ne"_qs;
         // Before any choice the dialog has no filter and the file still opens.
         QTest::newRow("no kind chosen") << -1 << QByteArray("Just text") << u"Just text"_qs;
     }
@@ -270,7 +294,8 @@ private slots:
                          "Second | line\\par\r\n}"));
         form_->Corvel6_Click(0);
         QCOMPARE(filters_, QStringList{"RichText Files (*.rtf)"});
-        QVERIFY(form_->RTB1->Text().startsWith(u"Dear **friend**, a bold café --\r\nSecond | line"_qs));
+        QVERIFY(
+            form_->RTB1->Text().startsWith(u"Dear **friend**, a bold café --\r\nSecond | line"_qs));
         QVERIFY(!form_->RTB1->Text().contains("rtf"));
         const int bold = form_->RTB1->Text().indexOf("bold");
         form_->RTB1->SetSelStart(bold);
@@ -282,13 +307,13 @@ private slots:
 
     void webPagesShowWithoutScriptsAndReadTheirVisibleText() {
         choose(2);
-        const QString page = fixture(
-            "page.html",
-            "<html><head><title>Page</title><style>p { color: red }</style>"
-            "<script>document.write('INJECTED'); location.href = 'http://example.invalid/';"
-            "</script></head><body onload=\"document.body.innerHTML='GONE'\">"
-            "<h1>Greetings</h1><p>Hello <b>world</b> -- all of it.</p>"
-            "<noscript>No scripts here</noscript></body></html>");
+        const QString page =
+            fixture("page.html",
+                    "<html><head><title>Page</title><style>p { color: red }</style>"
+                    "<script>document.write('INJECTED'); location.href = 'http://example.invalid/';"
+                    "</script></head><body onload=\"document.body.innerHTML='GONE'\">"
+                    "<h1>Greetings</h1><p>Hello <b>world</b> -- all of it.</p>"
+                    "<noscript>No scripts here</noscript></body></html>");
         QSignalSpy begin(wb3(), &WebBrowser::DownloadBegin);
         QVERIFY(openWebPage(page));
         QCOMPARE(begin.count(), 1);
@@ -327,14 +352,16 @@ private slots:
         CountingServer server;
         QVERIFY(server.isListening());
         choose(2);
-        const QString page = fixture(
-            "remote.html",
-            ("<html><head><link rel=\"stylesheet\" href=\"" + server.base() +
-             "/style.css\"></head><body style=\"background-image: url(" + server.base() +
-             "/back.png)\"><img src=\"" + server.base() + "/picture.png\">"
-             "<p>Text</p><p><a href=\"" + server.base() + "/next.html\">next</a></p></body>"
-             "</html>")
-                .toUtf8());
+        const QString page =
+            fixture("remote.html", ("<html><head><link rel=\"stylesheet\" href=\"" + server.base() +
+                                    "/style.css\"></head><body style=\"background-image: url(" +
+                                    server.base() + "/back.png)\"><img src=\"" + server.base() +
+                                    "/picture.png\">"
+                                    "<p>Text</p><p><a href=\"" +
+                                    server.base() +
+                                    "/next.html\">next</a></p></body>"
+                                    "</html>")
+                                       .toUtf8());
         QVERIFY(openWebPage(page));
         QTest::qWait(300);
         QCOMPARE(server.paths, QStringList());

@@ -178,14 +178,16 @@ int main(int argc, char** argv) {
     // whether the long one is still loading or loaded.
     const QString small = Write(dir, "small.txt", "A short document to read aloud.");
     const struct {
+        int option;
         QString path;
         bool loaded;
         const char* name;
-    } reads[] = {{small, false, "short text"},
-                 {text, false, "10 MB text, loading"},
-                 {text, true, "10 MB text, loaded"}};
+    } reads[] = {{0, small, false, "short text"},
+                 {0, text, false, "10 MB text, loading"},
+                 {0, text, true, "10 MB text, loaded"},
+                 {1, rtf, true, "10 MB RTF, loaded"}};
     for (const auto& read : reads) {
-        OpenMs(form, 0, read.path);
+        OpenMs(form, read.option, read.path);
         while (read.loaded && form.RTB1->Loading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         readMs.clear();

@@ -67,6 +67,28 @@ qsizetype Breaks(QStringView text) {
     return n;
 }
 
+// Room for `chars` in memory the kernel maps in large pages: a buffer of megabytes filled
+// at once is otherwise mapped 4 KB at a time, which on a virtual machine costs several
+// times the copy.
+void ReserveLarge(QString& text, qsizetype chars) {
+    text.reserve(chars);
+    constexpr quintptr Large = quintptr(2) << 20;
+    const auto start = (reinterpret_cast<quintptr>(text.data()) + Large - 1) & ~(Large - 1);
+    const auto end = reinterpret_cast<quintptr>(text.data() + text.capacity()) & ~(Large - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+// Paragraphs [from, to) of a model as the document holds their text, after `text`.
+void AppendParagraphs(QString& text, const RtfDocument& model, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        if (i > 0)
+            text += u'\n';
+        for (const TextRun& r : model.paragraphs[i].runs)
+            text += RunText(r);
+    }
+}
+
 // Appends text with every line break as CR LF and no-break spaces as spaces, as the box's
 // text is given out. Room is made once for what is expected: a long document is copied
 // in one go, into memory the kernel maps in large pages (mapping megabytes a small page
@@ -95,14 +117,7 @@ public:
     }
 
 private:
-    void Reserve(qsizetype chars) {
-        out_.reserve(chars);
-        constexpr quintptr Large = quintptr(2) << 20;
-        const auto start = (reinterpret_cast<quintptr>(out_.data()) + Large - 1) & ~(Large - 1);
-        const auto end = reinterpret_cast<quintptr>(out_.data() + out_.capacity()) & ~(Large - 1);
-        if (end > start)
-            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    }
+    void Reserve(qsizetype chars) { ReserveLarge(out_, chars); }
 
     QString& out_;
 };
@@ -260,8 +275,10 @@ struct RichTextBox::PendingLoad {
     RtfDocument model;
     size_t next = 0; // the first paragraph not in the document yet
     // Plain text instead: what is not in the document yet starts at textNext, at a break.
+    // For RTF, the text of the paragraphs loaded so far.
     bool plain = false;
     QString text;
+    bool intact = true; // no edit since the load began: the document is text's start
     qsizetype textNext = 0;
     qsizetype breaksAll = 0;  // line breaks in text, counted once
     qsizetype breaksLeft = 0; // those from textNext on
@@ -275,6 +292,8 @@ void RichTextBox::OnContentsChanged() {
         return;
     loadedText_ = {};
     loadedBreaks_ = -1;
+    if (pending_)
+        pending_->intact = false;
     emit Change();
 }
 
@@ -331,31 +350,44 @@ QString RichTextBox::Text() const {
 
 void RichTextBox::AppendText(QString& out) const {
     // What is still loading is appended at the end as it stands, so the text is known
-    // without waiting for it (reading a long document aloud starts at once). Block by
-    // block: the document's own copy of a long text would be one more to map.
+    // without waiting for it (reading a long document aloud starts at once). A long text
+    // nobody has changed since it was loaded is given out from its loaded string in one
+    // pass; otherwise block by block, since the document's own copy of a long text would
+    // be one more to map.
     if (loadedBreaks_ >= 0) {
         CrLfWriter(out, loadedText_.size() + loadedBreaks_).Add(loadedText_, loadedBreaks_);
         return;
     }
+    if (pending_ && pending_->plain && pending_->intact) {
+        CrLfWriter(out, pending_->text.size() + pending_->breaksAll)
+            .Add(pending_->text, pending_->breaksAll);
+        return;
+    }
     const QTextDocument* doc = document();
+    const bool gathered = pending_ && !pending_->plain && pending_->intact;
     qsizetype expected = doc->characterCount() + doc->blockCount();
     if (pending_ && pending_->plain)
         expected += pending_->text.size() - pending_->textNext + pending_->breaksLeft;
+    if (gathered)
+        expected = pending_->text.capacity() + qsizetype(pending_->model.paragraphs.size());
     CrLfWriter writer(out, expected);
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        if (block != doc->begin())
-            writer.Add(u"\n");
-        writer.Add(block.text());
+    if (gathered) {
+        writer.Add(pending_->text, qsizetype(pending_->next) - 1);
+    } else {
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            if (block != doc->begin())
+                writer.Add(u"\n");
+            writer.Add(block.text());
+        }
     }
     if (pending_ && pending_->plain) {
         writer.Add(QStringView(pending_->text).mid(pending_->textNext), pending_->breaksLeft);
-
     } else if (pending_) {
         const std::vector<Paragraph>& paragraphs = pending_->model.paragraphs;
         for (size_t i = pending_->next; i < paragraphs.size(); ++i) {
-            writer.Add(u"\n");
+            writer.Add(u"\n", 1);
             for (const TextRun& r : paragraphs[i].runs)
-                writer.Add(RunText(r));
+                writer.Add(RunText(r), 0);
         }
     }
 }
@@ -444,6 +476,12 @@ void RichTextBox::ShowModel(RtfDocument model) {
         pending_ = std::make_unique<PendingLoad>();
         pending_->model = std::move(model);
         pending_->next = first;
+        // Its text is gathered as it loads, so that once loaded it is given out in one pass.
+        size_t all = bytes;
+        for (size_t i = first; i < pending_->model.paragraphs.size(); ++i)
+            all += TextBytes(pending_->model.paragraphs[i]);
+        ReserveLarge(pending_->text, qsizetype(all));
+        AppendParagraphs(pending_->text, pending_->model, 0, first);
         loadTimer_->start(0);
     }
 }
@@ -470,8 +508,10 @@ void RichTextBox::LoadMore(size_t textBytes) {
         if (to >= all.size()) {
             // Kept while the document stays as loaded: its text is then given out in one
             // pass rather than gathered a paragraph at a time.
-            loadedText_ = std::move(pending_->text);
-            loadedBreaks_ = pending_->breaksAll;
+            if (pending_->intact) {
+                loadedText_ = std::move(pending_->text);
+                loadedBreaks_ = pending_->breaksAll;
+            }
             pending_.reset();
         } else
             loadTimer_->start(0);
@@ -487,10 +527,16 @@ void RichTextBox::LoadMore(size_t textBytes) {
     appending_ = true;
     InsertModel(end, pending_->model, true, pending_->next, last);
     appending_ = false;
+    AppendParagraphs(pending_->text, pending_->model, pending_->next, last);
     pending_->next = last;
-    if (last >= paragraphs.size())
+    if (last >= paragraphs.size()) {
+        // A run's text holds no line break: the paragraphs' joins are all of them.
+        if (pending_->intact) {
+            loadedText_ = std::move(pending_->text);
+            loadedBreaks_ = qsizetype(paragraphs.size()) - 1;
+        }
         pending_.reset();
-    else
+    } else
         loadTimer_->start(0);
 }
 

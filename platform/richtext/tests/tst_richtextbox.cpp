@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 using platform::richtext::RichTextBox;
@@ -396,6 +397,15 @@ void TestRichTextBox::aLongTextKeepsItsTextUntilEdited() {
     QCOMPARE(box.Text(), expected);
     box.SetText(QStringLiteral("short"));
     QCOMPARE(box.Text(), QStringLiteral("short"));
+
+    // Typed into while it still loads: the text is the document's, then and once loaded.
+    RichTextBox typed;
+    typed.SetText(text);
+    QVERIFY(typed.Loading());
+    QTextCursor(typed.document()).insertText(QStringLiteral("typed "));
+    QCOMPARE(typed.Text(), QStringLiteral("typed ") + expected);
+    QTRY_VERIFY_WITH_TIMEOUT(!typed.Loading(), 20000);
+    QCOMPARE(typed.Text(), QStringLiteral("typed ") + expected);
 }
 
 void TestRichTextBox::longRtfLoadsInTheBackground() {
@@ -424,6 +434,7 @@ void TestRichTextBox::longRtfLoadsInTheBackground() {
     QTRY_VERIFY_WITH_TIMEOUT(!box.Loading(), 20000);
     QCOMPARE(change.count(), 1);
     QCOMPARE(box.document()->blockCount(), 7000);
+    QCOMPARE(box.Text(), source.Text());
     // One list across the steps the load was made in.
     QVERIFY(box.document()->lastBlock().textList() != nullptr);
     QCOMPARE(box.document()->lastBlock().textList(), box.document()->firstBlock().textList());

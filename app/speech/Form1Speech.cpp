@@ -140,13 +140,11 @@ void Form1::MnuRead_Click(int Index) {
     if (!ReadingStep(procedure, [] { modMain::SetBusy(true); }))
         return;
     const bool selection = Index == 0;
-    const QString text =
-        selection ? RichTextBox2->textCursor().selectedText().replace(QChar::ParagraphSeparator,
-                                                                      QStringLiteral("\r\n"))
-                  : RichTextBox2->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    const QString tags = SpeechTags::Prefix();
+    const QString text = speech::EditorTextToRead(*this, selection, tags);
     const bool ran = ReadingStep(procedure, [&] {
-        if (!text.isEmpty()) {
-            modMain::SpeakText(SpeechTags::Prefix() + text);
+        if (text.size() > tags.size()) {
+            modMain::SpeakText(text);
             return;
         }
         const QString notice =

@@ -108,6 +108,16 @@ void ReadTranslation(Form1& form) {
     modMain::SpeakText(SpeechTags::Prefix() + text);
 }
 
+QString EditorTextToRead(Form1& form, bool selection, const QString& lead) {
+    QString text = lead;
+    if (selection)
+        text += form.RichTextBox2->textCursor().selectedText().replace(QChar::ParagraphSeparator,
+                                                                       QStringLiteral("\r\n"));
+    else
+        form.RichTextBox2->AppendText(text);
+    return text;
+}
+
 void StopReading() {
     AgentHost::CurrentCharacter().StopAll();
 }

@@ -28,6 +28,9 @@ void NoTTS(Form1& form);
 // "Stop" (MnuEdit(16)), for the handlers that own those indices.
 void ReadTranslation(Form1& form);
 void StopReading();
+// What the Editor's "Read Selection" (the selected text) or "Read All" (the whole text,
+// also what is still loading) speaks, after `lead`: a long text is copied once.
+QString EditorTextToRead(Form1& form, bool selection, const QString& lead = {});
 // ShowMsg's spoken mode: the prompt in a balloon at the character while it speaks.
 short PresentMessage(const QString& prompt, int code, const QString& title);
 

@@ -233,6 +233,23 @@ private slots:
         QVERIFY(!AgentHost::CurrentCharacter().IsBusy());
     }
 
+    void theEditorsTextToReadIsAllOfIt() {
+        // Long enough to load in the background: Read All has the rest too.
+        QString text;
+        for (int i = 0; text.size() < 2'600'000; ++i)
+            text += QStringLiteral("line %1 of the editor\r\n").arg(i);
+        form_->RichTextBox2->SetText(text);
+        QVERIFY(form_->RichTextBox2->Loading());
+        QCOMPARE(speech::EditorTextToRead(*form_, false, "tags "), "tags " + text);
+        // The selection with its breaks as CR LF.
+        form_->RichTextBox2->SetText("one\r\ntwo three");
+        form_->RichTextBox2->SetSelStart(0);
+        form_->RichTextBox2->SetSelLength(8);
+        QCOMPARE(speech::EditorTextToRead(*form_, true, "tags "), QString("tags one\r\ntwo"));
+        QCOMPARE(speech::EditorTextToRead(*form_, true), QString("one\r\ntwo"));
+        form_->RichTextBox2->SetText(QString());
+    }
+
     void withoutAnEngineReadingOpensTheOptions() {
         modSettings::Settings().AgentOn = "0";
         form_->txtTTS->clear();

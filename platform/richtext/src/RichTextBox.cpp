@@ -23,7 +23,6 @@
 #include <QTimer>
 #include <cmath>
 #include <functional>
-#include <initializer_list>
 #include <sys/mman.h>
 
 namespace platform::richtext {
@@ -54,8 +53,6 @@ QString NormaliseBreaks(QString text) {
     return text;
 }
 
-// One pass over the pieces of a text: replacing "\n" by the longer "\r\n" in place copies
-// the whole text again and again on a long document.
 bool IsBreak(char16_t c) {
     return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }
@@ -90,9 +87,8 @@ void AppendParagraphs(QString& text, const RtfDocument& model, size_t from, size
 }
 
 // Appends text with every line break as CR LF and no-break spaces as spaces, as the box's
-// text is given out. Room is made once for what is expected: a long document is copied
-// in one go, into memory the kernel maps in large pages (mapping megabytes a small page
-// at a time costs more than the copy).
+// text is given out, in one pass (replacing "\n" by the longer "\r\n" in place copies a
+// long text again and again). Room is made once, for what is expected.
 class CrLfWriter {
 public:
     CrLfWriter(QString& out, qsizetype expected) : out_(out) { Reserve(out.size() + expected); }
@@ -354,13 +350,11 @@ void RichTextBox::AppendText(QString& out) const {
     // nobody has changed since it was loaded is given out from its loaded string in one
     // pass; otherwise block by block, since the document's own copy of a long text would
     // be one more to map.
-    if (loadedBreaks_ >= 0) {
-        CrLfWriter(out, loadedText_.size() + loadedBreaks_).Add(loadedText_, loadedBreaks_);
-        return;
-    }
-    if (pending_ && pending_->plain && pending_->intact) {
-        CrLfWriter(out, pending_->text.size() + pending_->breaksAll)
-            .Add(pending_->text, pending_->breaksAll);
+    const bool plainIntact = pending_ && pending_->plain && pending_->intact;
+    if (loadedBreaks_ >= 0 || plainIntact) {
+        const QString& whole = plainIntact ? pending_->text : loadedText_;
+        const qsizetype breaks = plainIntact ? pending_->breaksAll : loadedBreaks_;
+        CrLfWriter(out, whole.size() + breaks).Add(whole, breaks);
         return;
     }
     const QTextDocument* doc = document();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ApertiumPipeline.h"
+#include "EngineCounts.h"
 #include "Glosser.h"
 #include "LanguagePairs.h"
 
@@ -30,6 +31,9 @@ public:
         std::string dictdFolder = "/usr/share/dictd";
         std::chrono::milliseconds queueWait{20000};
         std::chrono::milliseconds engineTime{30000};
+        // A direction's pipeline stops after this long unused, unless all are kept warm.
+        std::chrono::milliseconds engineIdle{10 * 60 * 1000};
+        bool keepWarm = false;
     };
 
     explicit Translator(Options options);
@@ -44,6 +48,8 @@ public:
     std::vector<pid_t> PipelinePids() const;
     // The modes and glossaries that could not be found, for the start-up report.
     std::vector<std::string> Missing() const;
+
+    EngineCounts Counts() const { return {}; }
 
 private:
     std::string runModes(const std::vector<std::string>& modes, std::string_view text);

@@ -3,17 +3,23 @@
 
 #include "DictdDatabase.h"
 #include "DictionaryPages.h"
+#include "ListeningSocket.h"
 #include "Server.h"
 #include "Translator.h"
 #include "WordNet.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <pthread.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +33,12 @@ const char* const Usage =
     "  --apertium-modes DIR   Apertium's mode files (default /usr/share/apertium/modes)\n"
     "  --dictd DIR            FreeDict and GCIDE databases (default /usr/share/dictd)\n"
     "  --wordnet DIR          WordNet's data files (default /usr/share/wordnet)\n"
+    "  --keep-warm            start every engine now and keep them running (otherwise\n"
+    "                         an engine starts on its first request)\n"
+    "  --engine-idle MINUTES  stop an engine unused this long (default 10)\n"
+    "  --idle-exit MINUTES    exit (status 0) after this long without a request\n"
+    "                         (default 0: never)\n"
+    "  --read-deadline SECONDS  time a client has to send a whole request (default 20)\n"
     "  --access-log           write one line per request to standard error\n"
     "  --help                 show this help\n"
     "\n"
@@ -40,7 +52,22 @@ struct Options {
     std::string dictd = "/usr/share/dictd";
     std::string wordnet = "/usr/share/wordnet";
     bool accessLog = false;
+    bool keepWarm = false;
+    double engineIdleMinutes = 10;
+    double idleExitMinutes = 0;
+    double readDeadlineSeconds = 20;
 };
+
+// A number of minutes or seconds: decimals allowed, within [low, high].
+bool parseAmount(const char* text, double low, double high, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno != 0 || !(v >= low && v <= high))
+        return false;
+    out = v;
+    return true;
+}
 
 bool parseListen(const std::string& value, Options& o) {
     const size_t colon = value.rfind(':');
@@ -101,6 +128,20 @@ int parseArguments(int argc, char** argv, Options& o) {
             if (!(v = value("--wordnet")))
                 return 2;
             o.wordnet = v;
+        } else if (arg == "--keep-warm") {
+            o.keepWarm = true;
+        } else if (arg == "--engine-idle" || arg == "--idle-exit" || arg == "--read-deadline") {
+            if (!(v = value(arg.c_str())))
+                return 2;
+            const bool deadline = arg == "--read-deadline";
+            double& target = arg == "--engine-idle" ? o.engineIdleMinutes
+                             : deadline             ? o.readDeadlineSeconds
+                                                    : o.idleExitMinutes;
+            if (!parseAmount(v, deadline ? 0.1 : 0, deadline ? 3600 : 100000, target)) {
+                std::fprintf(stderr, "parlavox-service: %s wants a number of %s, not \"%s\"\n",
+                             arg.c_str(), deadline ? "seconds" : "minutes", v);
+                return 2;
+            }
         } else if (arg == "--access-log") {
             o.accessLog = true;
         } else {
@@ -128,6 +169,15 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // The port first: a copy started twice fails at once, before loading any data.
+    std::string whyNot;
+    const int listening = pvservice::ListeningSocket::Open(options.host, options.port, whyNot);
+    if (listening < 0) {
+        std::fprintf(stderr, "parlavox-service: cannot listen on %s:%d: %s\n", options.host.c_str(),
+                     options.port, whyNot.c_str());
+        return 1;
+    }
+
     pvservice::WordNet wordnet;
     if (!wordnet.Open(options.wordnet))
         std::fprintf(stderr, "parlavox-service: no WordNet (%s); the dictionary uses GCIDE alone\n",
@@ -140,6 +190,9 @@ int main(int argc, char** argv) {
     pvservice::Translator::Options engines;
     engines.modesFolder = options.modes;
     engines.dictdFolder = options.dictd;
+    engines.keepWarm = options.keepWarm;
+    engines.engineIdle =
+        std::chrono::milliseconds(static_cast<long long>(options.engineIdleMinutes * 60 * 1000));
     pvservice::Translator translator(engines);
     for (const std::string& missing : translator.Missing())
         std::fprintf(stderr,
@@ -149,14 +202,24 @@ int main(int argc, char** argv) {
 
     pvservice::Server::Limits limits;
     limits.threads = options.threads;
-    pvservice::Server server(translator, dictionary, limits, options.accessLog);
-    const int port = server.Bind(options.host, options.port);
-    if (port < 0) {
-        std::fprintf(stderr, "parlavox-service: cannot listen on %s:%d: %s\n", options.host.c_str(),
-                     options.port, std::strerror(errno));
-        return 1;
+    limits.readDeadline =
+        std::chrono::milliseconds(static_cast<long long>(options.readDeadlineSeconds * 1000));
+    limits.idleExit =
+        std::chrono::milliseconds(static_cast<long long>(options.idleExitMinutes * 60 * 1000));
+    // Every connection is a descriptor: take what the system allows, keep room for the
+    // engines' pipes and the data files.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+        const rlim_t room = files.rlim_cur > 512 ? files.rlim_cur - 256 : files.rlim_cur / 2;
+        limits.maxConnections = std::min<size_t>(limits.maxConnections, room);
     }
-    translator.WarmAll();
+    pvservice::Server server(translator, dictionary, limits, options.accessLog);
+    const int port = server.Adopt(listening);
+    if (options.keepWarm)
+        translator.WarmAll();
 
     std::thread waiter([&] {
         int signal = 0;
@@ -171,5 +234,17 @@ int main(int argc, char** argv) {
     // Served to the end or failed: either way the waiter must not outlive main.
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();
+    if (server.EndedIdle())
+        std::fprintf(stderr, "parlavox-service: no request for %g minutes; exiting\n",
+                     options.idleExitMinutes);
+    // A request still at an engine gets a moment; past it, its engines are ended so the
+    // service is gone within two seconds of being told to stop.
+    if (!server.Finish(std::chrono::milliseconds(1000))) {
+        std::fprintf(stderr, "parlavox-service: ending with requests unfinished\n");
+        for (const pid_t pid : translator.PipelinePids())
+            kill(-pid, SIGKILL);
+        std::fflush(stderr);
+        _exit(ok ? 0 : 1);
+    }
     return ok ? 0 : 1;
 }

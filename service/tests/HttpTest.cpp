@@ -19,7 +19,8 @@ class ServiceEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         service = &process_;
-        ASSERT_TRUE(process_.Start()) << "parlavox-service did not start";
+        // Every engine started at once, as the restart test below counts them.
+        ASSERT_TRUE(process_.Start({"--keep-warm"})) << "parlavox-service did not start";
     }
     void TearDown() override {
         // A clean exit on SIGTERM: pipelines ended, nothing leaked (LeakSanitizer fails
@@ -199,7 +200,7 @@ TEST(Translator, BadRequestsGetAClearRefusal) {
         std::string method, path, body, type;
         int status;
     } cases[] = {
-        {"huge body", "POST", "/translate", "lp=en_fr&trtext=" + std::string(100000, 'a'), form,
+        {"huge body", "POST", "/translate", "lp=en_fr&trtext=" + std::string(300000, 'a'), form,
          413},
         {"malformed escape", "POST", "/translate", "lp=en_fr&trtext=50%", form, 400},
         {"not UTF-8", "POST", "/translate", "lp=en_fr&trtext=caf%E9", form, 400},
@@ -361,12 +362,14 @@ TEST(Service, AnswersPlainlyWithoutItsLanguageData) {
     ServiceProcess bare;
     ASSERT_TRUE(bare.Start({"--apertium-modes", "/nonexistent", "--dictd", "/nonexistent",
                             "--wordnet", "/nonexistent"}));
+    // A failed translation is an error page with the engine's status and its reason.
     const Translated machine = translate("en_fr", "The house.", bare);
     EXPECT_EQ(machine.status, 503);
-    EXPECT_NE(machine.text.find("not available"), std::string::npos) << machine.text;
+    EXPECT_NE(machine.page.find("<h1>Error 503"), std::string::npos);
+    EXPECT_NE(machine.page.find("not available"), std::string::npos) << machine.page;
     const Translated glossed = translate("de_en", "Haus", bare);
     EXPECT_EQ(glossed.status, 503);
-    EXPECT_NE(glossed.text.find("not available"), std::string::npos) << glossed.text;
+    EXPECT_NE(glossed.page.find("not available"), std::string::npos) << glossed.page;
     const auto page = client(bare)->Get("/search?q=dog");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);

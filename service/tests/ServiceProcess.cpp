@@ -4,6 +4,8 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,7 +18,8 @@ ServiceProcess::~ServiceProcess() {
     Stop();
 }
 
-bool ServiceProcess::Start(const std::vector<std::string>& extraArguments) {
+bool ServiceProcess::Start(const std::vector<std::string>& extraArguments,
+                           const std::string& errorFile) {
     std::vector<std::string> args = {PARLAVOX_SERVICE, "--listen", "127.0.0.1:0"};
     args.insert(args.end(), extraArguments.begin(), extraArguments.end());
     std::vector<char*> argv;
@@ -30,6 +33,9 @@ bool ServiceProcess::Start(const std::vector<std::string>& extraArguments) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
@@ -54,7 +60,9 @@ bool ServiceProcess::Start(const std::vector<std::string>& extraArguments) {
     close(out[0]);
     const size_t colon = line.rfind(':');
     if (line.rfind("listening on http://127.0.0.1:", 0) != 0 || colon == std::string::npos) {
-        Stop();
+        // Ended already (a refusal to start), or hung: keep its status for WaitExit.
+        if (WaitExit(std::chrono::seconds(30)) == -2)
+            Stop();
         return false;
     }
     port_ = std::stoi(line.substr(colon + 1));
@@ -63,6 +71,26 @@ bool ServiceProcess::Start(const std::vector<std::string>& extraArguments) {
 
 std::string ServiceProcess::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+int ServiceProcess::WaitExit(std::chrono::milliseconds limit) {
+    if (pid_ <= 0)
+        return exited_;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) != pid_) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return -2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    pid_ = -1;
+    exited_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return exited_;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 int ServiceProcess::Stop() {

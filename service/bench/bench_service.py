@@ -1,21 +1,35 @@
 #!/usr/bin/env python3
-"""Benchmarks of parlavox-service on this machine (not tests; nothing here fails a build).
+"""Benchmarks of parlavox-service on this machine, beside Apertium's own HTTP service (APy)
+when it is installed (not tests; nothing here fails a build). One run reports:
 
-1. A 200-word English text to French through the warm service, against running Apertium
-   afresh for each request (what a service without warm engines would pay).
-2. A dictionary page.
-3. 50 requests at once, mixed: every one must be answered 200.
-4. Memory of the running service with every engine warm (RSS and PSS of the service and
-   all its engine processes).
+1. Start: time until it answers, processes and memory (PSS of every process of the
+   service) right after start.
+2. Latency per kind of pair, cold (the first request, which may start engines) and warm:
+   direct Apertium (en_es), through Spanish (en_fr), a FreeDict gloss (en_de). APy has no
+   pivot: en_fr there is two requests, eng|spa then spa|fra; it has no gloss.
+3. Memory once those engines run.
+4. Throughput at 1, 16 and 64 clients (keep-alive connections, short en_es translations).
+5. Slow clients: 200 connections that send half a request and wait, while a plain
+   request and a translation are timed.
+6. Copies behind HAProxy (service/haproxy/): one copy against two, 16 and 64 clients.
+
+Usage: bench_service.py SERVICE [--seconds N] [--no-apy] [--no-haproxy]
 """
+import argparse
 import concurrent.futures
+import http.client
 import os
+import shutil
+import socket
 import statistics
 import subprocess
 import sys
+import threading
 import time
 import urllib.parse
-import urllib.request
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+HAPROXY_CONFIG = os.path.join(HERE, "..", "haproxy", "parlavox-service.cfg")
 
 TEXT = (
     "The old town lies on a hill above the river, and every morning the market fills the "
@@ -33,40 +47,20 @@ TEXT = (
     "and the water is clear. The journey is slow but the view of the valley is wonderful, "
     "and the people you meet are always ready to help."
 )
-
-WORDS = ["dog", "house", "run", "beautiful", "quickly", "light", "bank", "set", "ice cream",
-         "give up", "geese", "running", "tree", "water", "book", "good", "abaisance", "time",
-         "well", "play"]
+SHORT = "The house is big and the garden is green."
+GLOSS = "house garden water book tree"
 
 
-def post(base, code, text):
-    body = urllib.parse.urlencode({"lp": code, "trtext": text}).encode()
-    with urllib.request.urlopen(base + "translate", body, timeout=120) as r:
-        return r.status, r.read()
-
-
-def get(base, path):
-    with urllib.request.urlopen(base + path, timeout=120) as r:
-        return r.status, r.read()
-
-
-def timed(fn, runs):
-    times = []
-    for _ in range(runs):
-        t = time.perf_counter()
-        fn()
-        times.append((time.perf_counter() - t) * 1000)
-    return times
-
-
-def summary(times):
-    s = sorted(times)
-    return "median %.1f ms, p90 %.1f ms, min %.1f ms, max %.1f ms (%d runs)" % (
-        statistics.median(s), s[int(len(s) * 0.9) - 1 if len(s) > 1 else 0], s[0], s[-1], len(s))
+def free_port():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
 
 
 def family(pid):
-    """The service and every process below it."""
+    """The process and every process below it."""
     children = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -86,77 +80,272 @@ def family(pid):
     return found
 
 
-def memory(pids):
-    rss = pss = 0
+def pss_mib(pids):
+    total = 0
     for p in pids:
         try:
             with open("/proc/%d/smaps_rollup" % p) as f:
                 for line in f:
-                    if line.startswith("Rss:"):
-                        rss += int(line.split()[1])
-                    elif line.startswith("Pss:"):
-                        pss += int(line.split()[1])
+                    if line.startswith("Pss:"):
+                        total += int(line.split()[1])
         except OSError:
             pass
-    return rss / 1024, pss / 1024
+    return total / 1024
+
+
+def ms(values):
+    s = sorted(values)
+    if not s:
+        return "-"
+    return "median %.1f ms, p90 %.1f ms" % (statistics.median(s), s[max(0, int(len(s) * 0.9) - 1)])
+
+
+class Target:
+    """A service under test: how to ask it for a translation."""
+
+    def __init__(self, name, port, process):
+        self.name, self.port, self.process = name, port, process
+
+    def connection(self):
+        return http.client.HTTPConnection("127.0.0.1", self.port, timeout=120)
+
+    def get(self, conn, path):
+        conn.request("GET", path)
+        r = conn.getresponse()
+        return r.status, r.read()
+
+
+class Ours(Target):
+    def translate(self, conn, code, text):
+        body = urllib.parse.urlencode({"lp": code, "trtext": text})
+        conn.request("POST", "/translate", body,
+                     {"Content-Type": "application/x-www-form-urlencoded"})
+        r = conn.getresponse()
+        data = r.read()
+        return r.status == 200 and b"<textarea name=\"p\"" in data
+
+    ready_path = "/ready"
+
+
+class Apy(Target):
+    PAIRS = {"en_es": ["eng|spa"], "en_fr": ["eng|spa", "spa|fra"]}
+
+    def translate(self, conn, code, text):
+        import json
+        for pair in self.PAIRS[code]:
+            query = urllib.parse.urlencode({"langpair": pair, "q": text})
+            conn.request("GET", "/translate?" + query)
+            r = conn.getresponse()
+            data = r.read()
+            if r.status != 200:
+                return False
+            text = json.loads(data)["responseData"]["translatedText"]
+        return True
+
+    ready_path = "/listPairs"
+
+
+def wait_ready(port, path, limit=120):
+    end = time.time() + limit
+    while time.time() < end:
+        try:
+            c = http.client.HTTPConnection("127.0.0.1", port, timeout=2)
+            c.request("GET", path)
+            if c.getresponse().status == 200:
+                return True
+        except OSError:
+            time.sleep(0.05)
+    return False
+
+
+def start_ours(binary, extra=()):
+    t = time.perf_counter()
+    p = subprocess.Popen([binary, "--listen", "127.0.0.1:0", *extra], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True)
+    line = p.stdout.readline().strip()
+    port = int(line.rsplit(":", 1)[1].rstrip("/"))
+    wait_ready(port, "/ready")
+    return Ours("parlavox-service", port, p), time.perf_counter() - t
+
+
+def start_apy():
+    port = free_port()
+    t = time.perf_counter()
+    p = subprocess.Popen(["apertium-apy", "-p", str(port), "/usr/share/apertium/modes"],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd="/tmp")
+    if not wait_ready(port, "/listPairs"):
+        p.kill()
+        return None, 0
+    return Apy("APy", port, p), time.perf_counter() - t
+
+
+def stop(target):
+    target.process.terminate()
+    try:
+        target.process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        target.process.kill()
+
+
+def latency(target, code, text, runs):
+    conn = target.connection()
+    t = time.perf_counter()
+    ok = target.translate(conn, code, text)
+    cold = (time.perf_counter() - t) * 1000
+    warm = []
+    for _ in range(runs):
+        t = time.perf_counter()
+        ok = target.translate(conn, code, text) and ok
+        warm.append((time.perf_counter() - t) * 1000)
+    return ok, cold, warm
+
+
+def throughput(port, target, clients, seconds, code="en_es", text=SHORT):
+    stop_at = time.time() + seconds
+    lock = threading.Lock()
+    times, errors = [], [0]
+
+    def client():
+        conn = http.client.HTTPConnection("127.0.0.1", port, timeout=120)
+        mine, bad = [], 0
+        while time.time() < stop_at:
+            t = time.perf_counter()
+            try:
+                ok = target.translate(conn, code, text)
+            except (OSError, http.client.HTTPException):
+                ok = False
+                conn = http.client.HTTPConnection("127.0.0.1", port, timeout=120)
+            if ok:
+                mine.append((time.perf_counter() - t) * 1000)
+            else:
+                bad += 1
+        with lock:
+            times.extend(mine)
+            errors[0] += bad
+
+    t = time.perf_counter()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=clients) as pool:
+        for f in [pool.submit(client) for _ in range(clients)]:
+            f.result()
+    elapsed = time.perf_counter() - t
+    return "%6.1f answers/s, %s, %d errors" % (len(times) / elapsed, ms(times), errors[0])
+
+
+def slow_clients(target, count=200):
+    held = []
+    for i in range(count):
+        s = socket.create_connection(("127.0.0.1", target.port))
+        # Half a request: the headers begun, or a body promised and not sent.
+        s.sendall(b"GET / HTTP/1.1\r\nHost: a\r\nX-Slow: " if i % 2 else
+                  b"POST /translate HTTP/1.1\r\nHost: a\r\nContent-Length: 100\r\n\r\nlp=")
+        held.append(s)
+    time.sleep(0.5)
+    results = []
+    for what, fn in (("plain request", lambda c: target.get(c, target.ready_path)[0] == 200),
+                     ("translation", lambda c: target.translate(c, "en_es", SHORT))):
+        conn = http.client.HTTPConnection("127.0.0.1", target.port, timeout=60)
+        t = time.perf_counter()
+        try:
+            ok = fn(conn)
+        except (OSError, http.client.HTTPException):
+            ok = False
+        results.append("%s %s in %.1f ms" % (what, "answered" if ok else "FAILED",
+                                             (time.perf_counter() - t) * 1000))
+    for s in held:
+        s.close()
+    return ", ".join(results)
+
+
+def haproxy_copies(binary, seconds):
+    haproxy = shutil.which("haproxy") or ("/usr/sbin/haproxy" if os.path.exists("/usr/sbin/haproxy") else None)
+    if not haproxy:
+        print("   (haproxy not installed: scripts/deps.sh)")
+        return
+    first, _ = start_ours(binary)
+    second, _ = start_ours(binary)
+    try:
+        for target in (first, second):
+            target.translate(target.connection(), "en_es", SHORT)
+        for copies in (1, 2):
+            front = free_port()
+            env = dict(os.environ, PARLAVOX_FRONT="127.0.0.1:%d" % front,
+                       PARLAVOX_COPY1="127.0.0.1:%d" % first.port,
+                       PARLAVOX_COPY2="127.0.0.1:%d" % (second.port if copies == 2 else first.port))
+            proxy = subprocess.Popen([haproxy, "-f", HAPROXY_CONFIG, "-db"], env=env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wait_ready(front, "/ready")
+                time.sleep(1.5)  # both servers seen healthy
+                for clients in (16, 64):
+                    print("   %d cop%s, %2d clients: %s" % (
+                        copies, "y " if copies == 1 else "ies", clients,
+                        throughput(front, first, clients, seconds)))
+            finally:
+                proxy.terminate()
+                proxy.wait()
+    finally:
+        stop(first)
+        stop(second)
 
 
 def main():
-    binary = sys.argv[1]
-    print("words in the text:", len(TEXT.split()))
-    service = subprocess.Popen([binary, "--listen", "127.0.0.1:0"], stdout=subprocess.PIPE,
-                               text=True)
+    parser = argparse.ArgumentParser()
+    parser.add_argument("service")
+    parser.add_argument("--seconds", type=float, default=5)
+    parser.add_argument("--no-apy", action="store_true")
+    parser.add_argument("--no-haproxy", action="store_true")
+    args = parser.parse_args()
+    print("machine: %d cores; load average %.1f" % (os.cpu_count(), os.getloadavg()[0]))
+
+    targets = []
+    ours, took = start_ours(args.service)
+    targets.append((ours, took))
+    if not args.no_apy and shutil.which("apertium-apy"):
+        apy, took = start_apy()
+        if apy:
+            targets.append((apy, took))
+    elif not args.no_apy:
+        print("(apertium-apy not installed: scripts/bench-deps.sh; parlavox-service alone)")
     try:
-        line = service.stdout.readline().strip()
-        base = line[line.index("http://"):]
-        # Warm: one request per pair and a dictionary page.
-        t = time.perf_counter()
-        for code in ("en_fr", "fr_en", "es_en", "it_en", "pt_en", "en_it", "en_pt", "es_fr"):
-            post(base, code, "Hello.")
-        print("first answers of every engine (start-up warming): %.1f s" % (time.perf_counter() - t))
+        print("\n1. start")
+        for target, took in targets:
+            time.sleep(1)
+            pids = family(target.process.pid)
+            print("   %-16s answers after %.2f s; %d process%s, PSS %.1f MiB" % (
+                target.name, took, len(pids), "" if len(pids) == 1 else "es", pss_mib(pids)))
 
-        status, page = post(base, "en_fr", TEXT)
-        assert status == 200 and b"word by word" not in page
-        print("\n1. 200 words English to French")
-        print("   warm service:            ", summary(timed(lambda: post(base, "en_fr", TEXT), 20)))
+        print("\n2. latency, 200 words (cold: the first request; warm: 10 after it)")
+        for code, what in (("en_es", "direct"), ("en_fr", "through Spanish"), ("en_de", "gloss")):
+            for target, _ in targets:
+                if isinstance(target, Apy) and code not in Apy.PAIRS:
+                    continue
+                text = GLOSS if code == "en_de" else TEXT
+                ok, cold, warm = latency(target, code, text, 10)
+                print("   %s %-16s %-16s cold %7.1f ms, warm %s%s" % (
+                    code, "(%s)" % what, target.name, cold, ms(warm), "" if ok else " (ERRORS)"))
 
-        def afresh():
-            first = subprocess.run(["apertium", "-u", "eng-spa"], input=TEXT, text=True,
-                                   capture_output=True, check=True).stdout
-            subprocess.run(["apertium", "-u", "es-fr"], input=first, text=True,
-                           capture_output=True, check=True)
-        print("   apertium afresh per request:", summary(timed(afresh, 5)))
+        print("\n3. memory with those engines running")
+        for target, _ in targets:
+            pids = family(target.process.pid)
+            print("   %-16s %d processes, PSS %.1f MiB" % (target.name, len(pids), pss_mib(pids)))
 
-        print("\n2. dictionary page")
-        times = []
-        for w in WORDS:
-            times += timed(lambda: get(base, "search?q=" + urllib.parse.quote(w)), 3)
-        print("   ", summary(times))
+        print("\n4. throughput, short en_es translations, %.0f s each" % args.seconds)
+        for clients in (1, 16, 64):
+            for target, _ in targets:
+                print("   %2d clients %-16s %s" % (clients, target.name,
+                                                   throughput(target.port, target, clients,
+                                                              args.seconds)))
 
-        print("\n3. 50 requests at once (30 translations, 20 dictionary pages)")
-        jobs = [("t", c) for c in ("en_fr", "fr_en", "en_es", "de_en", "es_fr", "it_en") * 5]
-        jobs += [("d", w) for w in WORDS]
-
-        def one(job):
-            kind, what = job
-            if kind == "t":
-                return post(base, what, "The house is big and the garden is green.")[0]
-            return get(base, "search?q=" + urllib.parse.quote(what))[0]
-        t = time.perf_counter()
-        with concurrent.futures.ThreadPoolExecutor(max_workers=50) as pool:
-            statuses = list(pool.map(lambda j: (lambda: one(j))(), jobs))
-        errors = sum(1 for s in statuses if s != 200)
-        print("   %d answered, %d errors, all done in %.0f ms" %
-              (len(statuses), errors, (time.perf_counter() - t) * 1000))
-
-        rss, pss = memory(family(service.pid))
-        print("\n4. memory, service and its %d processes, every engine warm: RSS %.0f MiB, "
-              "PSS %.0f MiB" % (len(family(service.pid)), rss, pss))
-        srss, spss = memory([service.pid])
-        print("   the service process alone: RSS %.0f MiB, PSS %.0f MiB" % (srss, spss))
+        print("\n5. 200 slow clients held open")
+        for target, _ in targets:
+            print("   %-16s %s" % (target.name, slow_clients(target)))
     finally:
-        service.terminate()
-        service.wait(timeout=30)
+        for target, _ in targets:
+            stop(target)
+
+    if not args.no_haproxy:
+        print("\n6. copies behind HAProxy (service/haproxy/), short en_es translations")
+        haproxy_copies(args.service, args.seconds)
 
 
 if __name__ == "__main__":

@@ -6,8 +6,11 @@
 #include "ServiceProcess.h"
 
 #include <csignal>
+#include <dirent.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -107,7 +110,41 @@ std::string metrics(int port) {
     return res ? res->body : std::string();
 }
 
+// The service's child processes: its engines, each leading a process group.
+int childrenOf(pid_t parent) {
+    int count = 0;
+    DIR* proc = opendir("/proc");
+    while (const dirent* d = proc ? readdir(proc) : nullptr) {
+        std::ifstream stat("/proc/" + std::string(d->d_name) + "/stat");
+        std::string line;
+        if (std::atoi(d->d_name) <= 0 || !std::getline(stat, line))
+            continue;
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        count += ppid == parent;
+    }
+    if (proc)
+        closedir(proc);
+    return count;
+}
+
 } // namespace
+
+// First, before any test asks for a machine translation.
+TEST(Engines, StartOnTheirFirstRequestUnlessKeptWarm) {
+    EXPECT_EQ(childrenOf(service->Pid()), 0);
+    const std::string body = "lp=en_es&trtext=" + percentEncoded("The house is big.");
+    const auto res = Exchange(service->Port(), post("/translate", body), 120s);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_NE(res->body.find("casa"), std::string::npos);
+    EXPECT_GE(childrenOf(service->Pid()), 1);
+}
 
 TEST(Protocol, RefusesMalformedAndAmbiguousRequests) {
     const std::string host = "Host: a\r\n";

@@ -124,7 +124,8 @@ class Ours(Target):
         data = r.read()
         return r.status == 200 and b"<textarea name=\"p\"" in data
 
-    ready_path = "/ready"
+    # What both this service and its versions before /ready answer at once.
+    ready_path = "/"
 
 
 class Apy(Target):
@@ -164,7 +165,7 @@ def start_ours(binary, extra=()):
                          stderr=subprocess.DEVNULL, text=True)
     line = p.stdout.readline().strip()
     port = int(line.rsplit(":", 1)[1].rstrip("/"))
-    wait_ready(port, "/ready")
+    wait_ready(port, Ours.ready_path)
     return Ours("parlavox-service", port, p), time.perf_counter() - t
 
 

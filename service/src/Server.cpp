@@ -134,6 +134,7 @@ struct Server::Impl {
             if (!isPageMethod(method))
                 return notAllowed(PageMethods, "metrics");
             Metrics::Gauges g;
+            // On the loop thread: Counts reads counters and waits for no engine.
             g.engines = translator.Counts();
             g.queueDepth = http.QueueDepth();
             g.connections = http.OpenConnections();

@@ -14,9 +14,9 @@ packages=(
     fonts-dejavu-core
     # checking the PDF files we write, running the program in a real window
     qpdf poppler-utils xvfb xauth xdotool imagemagick
-    # parlavox-service: its HTTP library, Apertium with the pairs it chains through Spanish
-    # (cg3 runs a stage of ita-spa), FreeDict glossaries, WordNet and GCIDE; curl for
-    # the run command's check that it answers
+    # parlavox-service: an HTTP client for its tests, Apertium with the pairs it chains
+    # through Spanish (cg3 runs a stage of ita-spa), FreeDict glossaries, WordNet and GCIDE;
+    # curl for the run command's check that it answers
     libcpp-httplib-dev zlib1g-dev curl
     apertium apertium-eng-spa apertium-fr-es apertium-es-pt apertium-spa-ita cg3
     dict-freedict-eng-nld dict-freedict-nld-eng dict-freedict-nld-fra dict-freedict-fra-nld

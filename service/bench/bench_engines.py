@@ -21,7 +21,9 @@ import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_service import TEXT, family, memory, summary, timed  # noqa: E402
+from bench_service import TEXT as LONG_TEXT, family, memory, summary, timed  # noqa: E402
+
+TEXT = " ".join(LONG_TEXT.split()[:200])  # the most the program sends
 
 
 def post(base, code, text):
@@ -88,7 +90,7 @@ def main():
         statuses = {}
 
         def hog(i):
-            text = "1" * 8192 if i % 2 else TEXT.replace("The ", "A ", 1)
+            text = "1" * 8000 if i % 2 else TEXT.replace("The ", "A ", 1)
             while not stop.is_set():
                 st, _ = post(s.base, "en_es", text)
                 statuses[st] = statuses.get(st, 0) + 1

@@ -180,6 +180,15 @@ void EnginePool::Warm() {
     release(instance, ok);
 }
 
+void EnginePool::Prestart() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!instances_.empty())
+            return;
+    }
+    Warm();
+}
+
 void EnginePool::StopIdle() {
     std::vector<std::unique_ptr<Instance>> stopping;
     {

@@ -68,6 +68,9 @@ public:
 
     // Starts one pipeline and has it load its data (for keeping warm).
     void Warm();
+    // The same, unless the direction already has a pipeline: the second direction of a
+    // pivot loads while the first translates.
+    void Prestart();
     // Stops the pipelines unused since the idle time.
     void StopIdle();
 

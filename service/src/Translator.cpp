@@ -5,6 +5,7 @@
 #include "TextLimits.h"
 
 #include <algorithm>
+#include <future>
 #include <sys/stat.h>
 
 namespace pvservice {
@@ -118,9 +119,24 @@ EngineCounts Translator::Counts() const {
 std::string Translator::runModes(const std::vector<std::string>& modes, std::string_view text) {
     // A pivot feeds the first direction's stream output straight into the second: it is
     // already in stream form, superblanks and end mark included.
+    // A cold pivot loads its second direction while the first translates, so its first
+    // answer waits for one load, not two.
+    std::future<void> loading;
+    if (modes.size() > 1)
+        loading =
+            std::async(std::launch::async, [p = pools_.at(modes[1]).get()] { p->Prestart(); });
     std::string stream = ToStream(text);
-    for (const std::string& mode : modes)
-        stream = pools_.at(mode)->Translate(stream);
+    try {
+        for (const std::string& mode : modes) {
+            if (loading.valid() && mode == modes[1])
+                loading.get();
+            stream = pools_.at(mode)->Translate(stream);
+        }
+    } catch (...) {
+        if (loading.valid())
+            loading.wait();
+        throw;
+    }
     return FromStream(stream);
 }
 

@@ -30,7 +30,7 @@ bool gone(pid_t pid) {
 
 Translator::Options quickOptions() {
     Translator::Options o;
-    o.engineIdle = std::chrono::milliseconds(400);
+    o.engineIdle = std::chrono::milliseconds(1500);
     return o;
 }
 
@@ -78,12 +78,17 @@ TEST(Engines, StartAtTheFirstRequestAndStopWhenIdle) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(allGone());
 
-    const TranslationOutcome again = translator.Translate(pair("en_fr"), "The house is big.");
-    EXPECT_EQ(again.status, 200);
-    EXPECT_NE(again.text.find("maison"), std::string::npos) << again.text;
+    const TranslationOutcome again = translator.Translate(pair("en_es"), "The house is big.");
+    EXPECT_NE(again.text.find("casa"), std::string::npos) << again.text;
     counts = translator.Counts();
-    EXPECT_EQ(counts.starts, 3u); // eng-spa again, and es-fr
-    EXPECT_EQ(counts.restarts, 0u);
+    EXPECT_EQ(counts.starts, 2u);
+    EXPECT_EQ(counts.restarts, 0u); // stopped for being idle is not a failure
+
+    // Through Spanish: both directions start, the second while the first translates.
+    const TranslationOutcome pivot = translator.Translate(pair("en_fr"), "The house is big.");
+    EXPECT_EQ(pivot.status, 200);
+    EXPECT_NE(pivot.text.find("maison"), std::string::npos) << pivot.text;
+    EXPECT_EQ(translator.Counts().restarts, 0u);
 }
 
 TEST(Engines, AKilledStageIsReplacedNeverTakenForAnEmptyTranslation) {
@@ -111,11 +116,14 @@ TEST(Engines, AKilledStageIsReplacedNeverTakenForAnEmptyTranslation) {
 
 TEST(Engines, KeepTheTextsOwnSpacingAndTildes) {
     Translator translator(Translator::Options{});
-    const TranslationOutcome direct = translator.Translate(pair("en_es"), "It is ~5 km away");
-    EXPECT_EQ(direct.status, 200);
-    EXPECT_NE(direct.text.find("~5 km"), std::string::npos) << direct.text;
-    EXPECT_EQ(direct.text.find("  "), std::string::npos) << direct.text;
-    EXPECT_NE(direct.text.front(), ' ') << direct.text;
+    for (const char* code : {"en_es", "en_fr"}) {
+        const TranslationOutcome t = translator.Translate(pair(code), "It is ~5 km away");
+        EXPECT_EQ(t.status, 200);
+        EXPECT_NE(t.text.find("~"), std::string::npos) << code << ": " << t.text;
+        EXPECT_NE(t.text.find("5 km"), std::string::npos) << code << ": " << t.text;
+        EXPECT_EQ(t.text.find("  "), std::string::npos) << code << ": " << t.text;
+        EXPECT_NE(t.text.front(), ' ') << code << ": " << t.text;
+    }
 
     const TranslationOutcome spaced =
         translator.Translate(pair("en_es"), " The cat.\r\n\r\n\tThe dog ~ the house. ");

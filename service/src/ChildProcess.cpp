@@ -121,7 +121,11 @@ bool ChildProcess::Start(const std::vector<Argv>& stages) {
 
 std::vector<pid_t> ChildProcess::Pids() const {
     std::lock_guard lock(pidsMutex_);
-    return pids_;
+    std::vector<pid_t> running;
+    for (const pid_t pid : pids_)
+        if (pid > 0)
+            running.push_back(pid);
+    return running;
 }
 
 bool ChildProcess::Alive() {
@@ -224,12 +228,17 @@ void ChildProcess::Stop() {
     const pid_t group = pid_;
     if (group <= 0)
         return;
-    std::lock_guard lock(pidsMutex_);
+    // Taken out first, so readers of Pids are not held while the stages end.
+    std::vector<pid_t> pids;
+    {
+        std::lock_guard lock(pidsMutex_);
+        pids.swap(pids_);
+    }
     kill(-group, SIGTERM);
     // Each stage gets half a second to end on its own, then the rest are killed.
     for (int i = 0; i < 50; ++i) {
         bool left = false;
-        for (pid_t& pid : pids_) {
+        for (pid_t& pid : pids) {
             if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid)
                 pid = -1;
             left = left || pid > 0;
@@ -239,11 +248,10 @@ void ChildProcess::Stop() {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     kill(-group, SIGKILL);
-    for (const pid_t pid : pids_)
+    for (const pid_t pid : pids)
         if (pid > 0)
             while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
             }
-    pids_.clear();
     pid_ = -1;
 }
 

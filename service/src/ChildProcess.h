@@ -29,7 +29,7 @@ public:
     bool Running() const { return pid_ > 0; }
     // The group's leader (the first stage).
     pid_t Pid() const { return pid_; }
-    // Every stage, first to last; empty when not running.
+    // Every stage still running, first to last; empty when not running.
     std::vector<pid_t> Pids() const;
     // True while every stage runs; a stage that has ended is reaped and makes it false.
     bool Alive();

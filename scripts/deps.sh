@@ -21,7 +21,7 @@ packages=(
     apertium apertium-eng-spa apertium-fr-es apertium-es-pt apertium-spa-ita cg3
     dict-freedict-eng-nld dict-freedict-nld-eng dict-freedict-nld-fra dict-freedict-fra-nld
     dict-freedict-eng-deu dict-freedict-deu-eng dict-freedict-fra-deu dict-freedict-deu-fra
-    wordnet-base dict-gcide
+    dict-freedict-eng-rus wordnet-base dict-gcide
     # copies of the service behind a load balancer (service/haproxy/ and its test)
     haproxy
     # printing: the CUPS client library, and a scheduler with a PDF queue for the tests

@@ -44,8 +44,7 @@ TEXT = (
     "famous travellers who stayed here in the last century. A short walk along the river "
     "leads to a bridge built by the Romans, which is still used by farmers with their "
     "carts. If you have time, take the train to the coast, where the beaches are long "
-    "and the water is clear. The journey is slow but the view of the valley is wonderful, "
-    "and the people you meet are always ready to help."
+    "and the water is clear."
 )
 SHORT = "The house is big and the garden is green."
 GLOSS = "house garden water book tree"

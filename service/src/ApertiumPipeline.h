@@ -2,61 +2,48 @@
 
 #include "ChildProcess.h"
 
-#include <atomic>
 #include <chrono>
-#include <mutex>
-#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace pvservice {
 
-// Raised when a translation engine cannot answer: missing data, a dead or stuck pipeline,
-// or every engine busy for too long.
-class EngineError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// One Apertium direction kept running in null-flush mode: a block of stream text ended by
-// NUL goes in, its translation ended by NUL comes out, and the ten or so stages stay
-// loaded between requests. One block at a time; a pipeline that dies or stalls is
-// restarted.
+// One running Apertium pipeline of a direction in null-flush mode: a block of stream text
+// ended by NUL goes in, its translation ended by NUL comes out, and the ten or so stages
+// stay loaded between blocks. Each stage is a child of ours, so a stage that dies is
+// noticed before and after every block rather than taken for an empty translation. Used
+// by one thread at a time (EnginePool hands it out); Kill may come from any thread.
 class ApertiumPipeline {
 public:
-    // command: the shell pipeline for the mode, already in null-flush form.
-    ApertiumPipeline(std::string mode, std::string command);
+    explicit ApertiumPipeline(std::vector<ChildProcess::Argv> stages)
+        : stages_(std::move(stages)) {}
 
-    const std::string& Mode() const { return mode_; }
+    bool Start() { return process_.Start(stages_); }
+    bool Running() const { return process_.Running(); }
+    // Every stage still runs.
+    bool Alive() { return process_.Alive(); }
+    std::vector<pid_t> Pids() const { return process_.Pids(); }
 
-    // Starts the pipeline if it is not running and has it load its data.
-    void Warm();
-    // Marks the pipeline as about to warm, before the thread that warms it runs.
-    void WillWarm() { warming_ = true; }
+    enum class Result { Ok, Failed, TimedOut };
+    // Translates one block of stream text (see StreamFormat) by `deadline`. Failed: a stage
+    // is gone, or the pipeline closed or answered nothing; the caller stops it.
+    Result Exchange(const std::string& stream, std::chrono::steady_clock::time_point deadline,
+                    std::string& out);
 
-    // Translates one block of stream text (see StreamFormat). `wait` bounds the time spent
-    // queueing behind other requests, `work` the time the engine may take.
-    std::string Translate(const std::string& stream, std::chrono::milliseconds wait,
-                          std::chrono::milliseconds work);
-
-    // Ends the pipeline from any thread, so a warm-up in progress gives up at once.
+    void Stop() { process_.Stop(); }
     void Kill() { process_.Kill(); }
 
-    // How many times the pipeline was (re)started; for tests and logs.
-    int Starts() const { return starts_; }
-    pid_t Pid() const { return process_.Pid(); }
-
 private:
-    bool startLocked();
-    bool exchangeLocked(const std::string& stream, std::chrono::milliseconds work, std::string& out,
-                        bool& timedOut);
-
-    std::string mode_;
-    std::string command_;
-    std::timed_mutex mutex_;
-    // While the first start loads its data, requests wait for it rather than give up.
-    std::atomic<bool> warming_{false};
+    std::vector<ChildProcess::Argv> stages_;
     ChildProcess process_;
-    int starts_ = 0;
 };
+
+// The stages of a mode's pipeline as `apertium-wblank-mode -z` writes it: programs joined
+// by "|", arguments in single or double quotes or bare, "$1" the generator's option and
+// "$2" the tagger's (an empty one is no argument). False for anything else a shell would
+// have to do (redirections, substitutions, lists), which no mode of ours holds.
+bool ParseModePipeline(std::string_view command, const std::string& arg1, const std::string& arg2,
+                       std::vector<ChildProcess::Argv>& stages);
 
 } // namespace pvservice

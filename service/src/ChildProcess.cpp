@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -16,7 +17,12 @@ namespace pvservice {
 
 namespace {
 
-bool spawn(const std::vector<std::string>& argv, int stdinFd, int stdoutFd, pid_t& pid) {
+bool spawn(const std::vector<std::string>& argv, int stdinFd, int stdoutFd, pid_t group,
+           pid_t& pid) {
+    if (argv.empty()) {
+        errno = EINVAL;
+        return false;
+    }
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -26,7 +32,8 @@ bool spawn(const std::vector<std::string>& argv, int stdinFd, int stdoutFd, pid_
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-    // Our listening socket and client connections must not live on in the engines.
+    // Our listening socket, client connections and the other stages' pipes must not live
+    // on in the engines.
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 
     posix_spawnattr_t attr;
@@ -36,7 +43,7 @@ bool spawn(const std::vector<std::string>& argv, int stdinFd, int stdoutFd, pid_
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setpgroup(&attr, group);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
                                         POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_USEVFORK);
     const int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
@@ -49,50 +56,124 @@ bool spawn(const std::vector<std::string>& argv, int stdinFd, int stdoutFd, pid_
     return true;
 }
 
+void closeIfOpen(int& fd) {
+    if (fd >= 0)
+        close(fd);
+    fd = -1;
+}
+
 } // namespace
 
 ChildProcess::~ChildProcess() {
     Stop();
 }
 
-bool ChildProcess::Start(const std::vector<std::string>& argv) {
+bool ChildProcess::Start(const std::vector<Argv>& stages) {
     Stop();
-    int toChild[2], fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0)
-        return false;
-    if (pipe2(fromChild, O_CLOEXEC) != 0) {
-        close(toChild[0]);
-        close(toChild[1]);
+    if (stages.empty()) {
+        errno = EINVAL;
         return false;
     }
-    pid_t pid = -1;
-    const bool ok = spawn(argv, toChild[0], fromChild[1], pid);
-    const int saved = errno;
-    close(toChild[0]);
-    close(fromChild[1]);
-    if (!ok) {
-        close(toChild[1]);
-        close(fromChild[0]);
+    int toChild[2];
+    if (pipe2(toChild, O_CLOEXEC) != 0)
+        return false;
+    in_ = toChild[1];
+    int feed = toChild[0]; // what the next stage reads
+    std::vector<pid_t> started;
+    pid_t group = 0;
+    for (const Argv& stage : stages) {
+        int next[2];
+        if (pipe2(next, O_CLOEXEC) != 0)
+            break;
+        pid_t pid = -1;
+        const bool ok = spawn(stage, feed, next[1], group, pid);
+        const int saved = errno;
+        close(feed);
+        close(next[1]);
+        feed = next[0];
+        if (!ok) {
+            errno = saved;
+            break;
+        }
+        if (group == 0)
+            group = pid;
+        started.push_back(pid);
+    }
+    if (started.size() != stages.size()) {
+        const int saved = errno;
+        close(feed);
+        closeIfOpen(in_);
+        if (group > 0)
+            kill(-group, SIGKILL);
+        for (const pid_t pid : started)
+            waitpid(pid, nullptr, 0);
         errno = saved;
         return false;
     }
-    pid_ = pid;
-    in_ = toChild[1];
-    out_ = fromChild[0];
+    out_ = feed;
+    {
+        std::lock_guard lock(pidsMutex_);
+        pids_ = std::move(started);
+    }
+    pid_ = group;
     return true;
 }
 
+std::vector<pid_t> ChildProcess::Pids() const {
+    std::lock_guard lock(pidsMutex_);
+    std::vector<pid_t> running;
+    for (const pid_t pid : pids_)
+        if (pid > 0)
+            running.push_back(pid);
+    return running;
+}
+
+bool ChildProcess::Alive() {
+    if (pid_ <= 0)
+        return false;
+    std::lock_guard lock(pidsMutex_);
+    bool alive = true;
+    for (pid_t& pid : pids_) {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid)
+            pid = -1;
+        alive = alive && pid > 0;
+    }
+    return alive;
+}
+
+bool ChildProcess::OutputClosed() const {
+    if (out_ < 0)
+        return true;
+    pollfd p{out_, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0 && !(p.revents & POLLIN);
+}
+
 bool ChildProcess::Write(const std::string& data) {
+    // A first stage that has died makes the write fail with EPIPE; the SIGPIPE that comes
+    // with it is held back for this thread and taken, so it never ends the process.
+    sigset_t pipeSignal, before;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
     size_t done = 0;
+    bool ok = true;
     while (done < data.size()) {
         const ssize_t n = write(in_, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
         done += static_cast<size_t>(n);
     }
-    return true;
+    if (!ok && errno == EPIPE) {
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return ok;
 }
 
 ChildProcess::ReadResult ChildProcess::ReadUntil(char until, std::string& out,
@@ -142,26 +223,35 @@ void ChildProcess::Kill() {
 }
 
 void ChildProcess::Stop() {
-    if (in_ >= 0)
-        close(in_);
-    if (out_ >= 0)
-        close(out_);
-    in_ = out_ = -1;
-    const pid_t pid = pid_;
-    if (pid <= 0)
+    closeIfOpen(in_);
+    closeIfOpen(out_);
+    const pid_t group = pid_;
+    if (group <= 0)
         return;
-    kill(-pid, SIGTERM);
+    // Taken out first, so readers of Pids are not held while the stages end.
+    std::vector<pid_t> pids;
+    {
+        std::lock_guard lock(pidsMutex_);
+        pids.swap(pids_);
+    }
+    kill(-group, SIGTERM);
+    // Each stage gets half a second to end on its own, then the rest are killed.
     for (int i = 0; i < 50; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            // The leader is gone; stages still running with it go as well.
-            kill(-pid, SIGKILL);
-            pid_ = -1;
-            return;
+        bool left = false;
+        for (pid_t& pid : pids) {
+            if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid)
+                pid = -1;
+            left = left || pid > 0;
         }
+        if (!left)
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    kill(-pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    kill(-group, SIGKILL);
+    for (const pid_t pid : pids)
+        if (pid > 0)
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
     pid_ = -1;
 }
 
@@ -171,7 +261,7 @@ std::string CaptureOutput(const std::vector<std::string>& argv) {
         return {};
     const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     pid_t pid = -1;
-    const bool ok = devNull >= 0 && spawn(argv, devNull, fromChild[1], pid);
+    const bool ok = devNull >= 0 && spawn(argv, devNull, fromChild[1], 0, pid);
     if (devNull >= 0)
         close(devNull);
     close(fromChild[1]);

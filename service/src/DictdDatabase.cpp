@@ -70,8 +70,12 @@ DictdDatabase::~DictdDatabase() {
 }
 
 bool DictdDatabase::Open(const std::string& path, bool singleWords) {
-    if (!readIndex(path + ".index", singleWords))
+    indexPath_ = path + ".index";
+    singleWords_ = singleWords;
+    if (access(indexPath_.c_str(), R_OK) != 0) {
+        error_ = "cannot open " + indexPath_ + ": " + std::strerror(errno);
         return false;
+    }
     std::string data = path + ".dict.dz";
     fd_ = open(data.c_str(), O_RDONLY | O_CLOEXEC);
     compressed_ = fd_ >= 0;
@@ -89,6 +93,71 @@ bool DictdDatabase::Open(const std::string& path, bool singleWords) {
         return false;
     }
     return true;
+}
+
+void DictdDatabase::loadIndex() const {
+    // Reading the index fills only members no caller sees before this returns.
+    std::call_once(indexOnce_, [this] {
+        const_cast<DictdDatabase*>(this)->readIndex(indexPath_, singleWords_);
+    });
+}
+
+size_t DictdDatabase::Size() const {
+    loadIndex();
+    return keys_.size();
+}
+
+bool DictdDatabase::entryAt(size_t lineOffset, Entry& e) const {
+    const std::string_view line = std::string_view(index_).substr(lineOffset);
+    const std::string_view row = line.substr(0, line.find('\n'));
+    const size_t t1 = row.find('\t');
+    const size_t t2 = row.find('\t', t1 + 1);
+    if (t2 == std::string_view::npos)
+        return false;
+    size_t t3 = row.find('\t', t2 + 1);
+    if (t3 == std::string_view::npos)
+        t3 = row.size();
+    e.headword = std::string(row.substr(0, t1));
+    return base64Number(row.substr(t1 + 1, t2 - t1 - 1), e.offset) &&
+           base64Number(row.substr(t2 + 1, t3 - t2 - 1), e.length) && e.length <= MaxEntryLength;
+}
+
+std::vector<DictdDatabase::Entry> DictdDatabase::All() const {
+    loadIndex();
+    std::vector<Entry> all;
+    all.reserve(keys_.size());
+    for (const Key& k : keys_) {
+        Entry e;
+        if (entryAt(k.lineOffset, e))
+            all.push_back(std::move(e));
+    }
+    return all;
+}
+
+std::string DictdDatabase::Contents() const {
+    std::string out;
+    if (fd_ < 0)
+        return out;
+    if (!compressed_) {
+        char buffer[65536];
+        for (uint64_t offset = 0;;) {
+            const ssize_t n = pread(fd_, buffer, sizeof buffer, static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            out.append(buffer, static_cast<size_t>(n));
+            offset += static_cast<uint64_t>(n);
+        }
+        return out;
+    }
+    std::string chunk;
+    for (size_t c = 0; c + 1 < chunkOffsets_.size(); ++c) {
+        if (!inflateChunk(c, chunk))
+            break;
+        out += chunk;
+    }
+    return out;
 }
 
 bool DictdDatabase::readIndex(const std::string& path, bool singleWords) {
@@ -200,6 +269,7 @@ bool DictdDatabase::inflateChunk(size_t chunk, std::string& out) const {
 }
 
 std::vector<DictdDatabase::Entry> DictdDatabase::Find(std::string_view word) const {
+    loadIndex();
     const std::string key = AsciiLower(word);
     const auto [first, last] =
         std::equal_range(keys_.begin(), keys_.end(), key, [this](const auto& a, const auto& b) {
@@ -210,19 +280,8 @@ std::vector<DictdDatabase::Entry> DictdDatabase::Find(std::string_view word) con
         });
     std::vector<Entry> found;
     for (auto it = first; it != last; ++it) {
-        const std::string_view line = std::string_view(index_).substr(it->lineOffset);
-        const std::string_view row = line.substr(0, line.find('\n'));
-        const size_t t1 = row.find('\t');
-        const size_t t2 = row.find('\t', t1 + 1);
-        if (t2 == std::string_view::npos)
-            continue;
-        size_t t3 = row.find('\t', t2 + 1);
-        if (t3 == std::string_view::npos)
-            t3 = row.size();
         Entry e;
-        e.headword = std::string(row.substr(0, t1));
-        if (base64Number(row.substr(t1 + 1, t2 - t1 - 1), e.offset) &&
-            base64Number(row.substr(t2 + 1, t3 - t2 - 1), e.length) && e.length <= MaxEntryLength)
+        if (entryAt(it->lineOffset, e))
             found.push_back(std::move(e));
     }
     return found;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@ namespace pvservice {
 // A dictd database as Debian ships it: a sorted index of "headword TAB offset TAB length"
 // (numbers in dictd's base 64) and the entries in a dictzip file (gzip cut into chunks
 // that inflate on their own, so one entry is read without inflating the whole file).
+// The index is read at the first look-up, so a database never asked costs no memory.
 // Read-only after Open, so any number of threads may look up at once.
 class DictdDatabase {
 public:
@@ -26,6 +28,7 @@ public:
 
     // path: the database without extension, e.g. /usr/share/dictd/gcide. `singleWords`
     // leaves out headwords with a space (a word-by-word gloss never asks for them).
+    // Checks that the files are there and readable; the index is read later.
     bool Open(const std::string& path, bool singleWords = false);
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Error() const { return error_; }
@@ -35,7 +38,11 @@ public:
     // The text of an entry (UTF-8 as stored); empty when it cannot be read.
     std::string Text(const Entry& entry) const;
 
-    size_t Size() const { return keys_.size(); }
+    size_t Size() const;
+    // Every entry, in index order (headword order).
+    std::vector<Entry> All() const;
+    // The whole text of the database, for reading a small one through.
+    std::string Contents() const;
 
 private:
     struct Key {
@@ -44,7 +51,9 @@ private:
         uint32_t lineOffset;
     };
 
+    void loadIndex() const;
     bool readIndex(const std::string& path, bool singleWords);
+    bool entryAt(size_t lineOffset, Entry& e) const;
     bool readHeader();
     std::string_view keyOf(const Key& k) const {
         return std::string_view(folded_).substr(k.keyOffset, k.keyLength);
@@ -52,6 +61,9 @@ private:
     bool inflateChunk(size_t chunk, std::string& out) const;
 
     std::string error_;
+    std::string indexPath_;
+    bool singleWords_ = false;
+    mutable std::once_flag indexOnce_;
     std::string index_;  // the index file as read
     std::string folded_; // lower-cased headwords, one after another
     std::vector<Key> keys_;

@@ -5,7 +5,19 @@ namespace pvservice {
 std::string HtmlEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    for (const char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto u = static_cast<unsigned char>(c);
+        // Control characters have no place in a page (not even as references): they are
+        // left out, all but tab, line feed and carriage return. The C1 ones too (U+0080
+        // to U+009F, 0xC2 0x80 to 0xC2 0x9F in UTF-8).
+        if ((u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7F)
+            continue;
+        if (u == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            ++i;
+            continue;
+        }
         switch (c) {
         case '&':
             out += "&amp;";

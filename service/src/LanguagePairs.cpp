@@ -22,8 +22,9 @@ LanguagePair apertium(const char* code, const char* source, const char* target,
     return {code, source, target, Route::Apertium, std::move(modes), ""};
 }
 
-LanguagePair gloss(const char* code, const char* source, const char* target, const char* glossary) {
-    return {code, source, target, Route::Gloss, {}, glossary};
+LanguagePair gloss(const char* code, const char* source, const char* target, const char* glossary,
+                   bool reversed = false) {
+    return {code, source, target, Route::Gloss, {}, glossary, reversed};
 }
 
 } // namespace
@@ -50,7 +51,9 @@ const std::vector<LanguagePair>& LanguagePairs() {
         apertium("it_fr", "Italian", "French", {ItEs, EsFr}),
         apertium("pt_en", "Portuguese", "English", {PtEs, EsEn}),
         apertium("pt_fr", "Portuguese", "French", {PtEs, EsFr}),
-        {"ru_en", "Russian", "English", Route::None, {}, ""},
+        // Debian has no Russian to English data; the English to Russian dictionary read
+        // from its translations back gives word-by-word glosses.
+        gloss("ru_en", "Russian", "English", "eng-rus", true),
         apertium("es_en", "Spanish", "English", {EsEn}),
         apertium("es_fr", "Spanish", "French", {EsFr}),
     };
@@ -73,12 +76,15 @@ std::vector<std::string> NeededModes() {
     return modes;
 }
 
-std::vector<std::string> NeededGlossaries() {
-    std::vector<std::string> names;
+std::vector<Glossary> NeededGlossaries() {
+    std::vector<Glossary> needed;
     for (const LanguagePair& pair : LanguagePairs())
-        if (pair.route == Route::Gloss)
-            names.emplace_back(pair.glossary);
-    return names;
+        if (pair.route == Route::Gloss &&
+            std::none_of(needed.begin(), needed.end(), [&](const Glossary& g) {
+                return g.name == pair.glossary && g.reversed == pair.reversed;
+            }))
+            needed.push_back({pair.glossary, pair.reversed});
+    return needed;
 }
 
 } // namespace pvservice

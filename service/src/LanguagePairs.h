@@ -20,6 +20,7 @@ struct LanguagePair {
     Route route;
     std::vector<std::string> modes; // Apertium modes in order (Route::Apertium)
     const char* glossary;           // FreeDict dictionary name (Route::Gloss)
+    bool reversed = false;          // the dictionary read from its translations back
 
     std::string name() const { return std::string(source) + " to " + target; }
 };
@@ -32,7 +33,12 @@ const LanguagePair* FindPair(std::string_view code);
 // Every Apertium mode some pair needs, once each.
 std::vector<std::string> NeededModes();
 
-// Every FreeDict dictionary some pair needs, once each.
-std::vector<std::string> NeededGlossaries();
+struct Glossary {
+    std::string name; // "eng-deu"
+    bool reversed = false;
+};
+
+// Every FreeDict dictionary some pair needs, once each way it is read.
+std::vector<Glossary> NeededGlossaries();
 
 } // namespace pvservice

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "ApertiumPipeline.h"
 #include "EngineCounts.h"
+#include "EnginePool.h"
 #include "Glosser.h"
 #include "LanguagePairs.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -22,15 +24,18 @@ struct TranslationOutcome {
     std::string text;
 };
 
-// Every engine the 23 pairs need: the Apertium directions, kept warm, and the FreeDict
-// glossaries. Safe to use from many request threads at once.
+// Every engine the 23 pairs need: a pool of pipelines per Apertium direction, started at
+// a direction's first request and stopped when unused, and the FreeDict glossaries, read
+// at their first use. Safe to use from many request threads at once.
 class Translator {
 public:
     struct Options {
         std::string modesFolder = "/usr/share/apertium/modes";
         std::string dictdFolder = "/usr/share/dictd";
         std::chrono::milliseconds queueWait{20000};
-        std::chrono::milliseconds engineTime{30000};
+        // One block of at most the character limit takes well under a second; past this
+        // the engine is taken for hung, ended, and the request told so.
+        std::chrono::milliseconds engineTime{10000};
         // A direction's pipeline stops after this long unused, unless all are kept warm.
         std::chrono::milliseconds engineIdle{10 * 60 * 1000};
         bool keepWarm = false;
@@ -38,27 +43,37 @@ public:
 
     explicit Translator(Options options);
     ~Translator();
+    Translator(const Translator&) = delete;
+    Translator& operator=(const Translator&) = delete;
 
-    // Starts every pipeline in the background; requests that arrive first wait for theirs.
+    // Starts one pipeline of every direction in the background; requests that arrive
+    // first wait for theirs.
     void WarmAll();
 
     TranslationOutcome Translate(const LanguagePair& pair, std::string_view text);
 
-    // Process ids of the running pipelines (the benchmark sums their memory).
+    // Process ids of every running pipeline stage (the benchmark sums their memory).
     std::vector<pid_t> PipelinePids() const;
     // The modes and glossaries that could not be found, for the start-up report.
     std::vector<std::string> Missing() const;
 
-    EngineCounts Counts() const { return {}; }
+    EngineCounts Counts() const;
 
 private:
     std::string runModes(const std::vector<std::string>& modes, std::string_view text);
+    void stopIdleEngines();
 
     Options options_;
-    std::map<std::string, std::unique_ptr<ApertiumPipeline>> pipelines_;
+    EngineTally tally_;
+    std::map<std::string, std::unique_ptr<EnginePool>> pools_;
     std::map<std::string, std::unique_ptr<Glosser>> glossaries_;
     std::vector<std::string> missing_;
     std::vector<std::thread> warming_;
+
+    std::mutex idleMutex_;
+    std::condition_variable idleWake_;
+    bool stopping_ = false;
+    std::thread idleStopper_;
 };
 
 } // namespace pvservice

@@ -113,39 +113,12 @@ const char* WordNet::PosName(char pos) {
 }
 
 bool WordNet::Open(const std::string& folder) {
+    folder_ = folder;
     for (int p = 0; p < 4; ++p) {
         const std::string indexPath = folder + "/index." + PosFiles[p];
-        std::ifstream in(indexPath);
-        if (!in) {
+        if (access(indexPath.c_str(), R_OK) != 0) {
             error_ = "cannot open " + indexPath;
             return false;
-        }
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == ' ')
-                continue; // the licence at the top
-            const auto f = splitSpaces(line);
-            // lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt offsets...
-            if (f.size() < 6)
-                continue;
-            const size_t pointerCount = std::strtoul(std::string(f[3]).c_str(), nullptr, 10);
-            const size_t first = 4 + pointerCount + 2;
-            if (first > f.size())
-                continue;
-            std::vector<uint32_t> offsets;
-            for (size_t i = first; i < f.size(); ++i)
-                offsets.push_back(
-                    static_cast<uint32_t>(std::strtoul(std::string(f[i]).c_str(), nullptr, 10)));
-            index_[p].emplace(std::string(f[0]), std::move(offsets));
-        }
-        std::ifstream exc(folder + "/" + PosFiles[p] + ".exc");
-        while (std::getline(exc, line)) {
-            const auto f = splitSpaces(line);
-            if (f.size() < 2)
-                continue;
-            auto& bases = exceptions_[p][std::string(f[0])];
-            for (size_t i = 1; i < f.size(); ++i)
-                bases.emplace_back(f[i]);
         }
         const std::string dataPath = folder + "/data." + PosFiles[p];
         data_[p] = open(dataPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -155,6 +128,44 @@ bool WordNet::Open(const std::string& folder) {
         }
     }
     return true;
+}
+
+void WordNet::loadIndexes() const {
+    // The indexes hold some 20 MiB: read at the first look-up, not for a service that
+    // may never be asked. Only this fills them, before any reader sees them.
+    std::call_once(indexOnce_, [this] {
+        auto* self = const_cast<WordNet*>(this);
+        for (int p = 0; p < 4; ++p) {
+            std::ifstream in(folder_ + "/index." + PosFiles[p]);
+            std::string line;
+            while (std::getline(in, line)) {
+                if (line.empty() || line[0] == ' ')
+                    continue; // the licence at the top
+                const auto f = splitSpaces(line);
+                // lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt offsets...
+                if (f.size() < 6)
+                    continue;
+                const size_t pointerCount = std::strtoul(std::string(f[3]).c_str(), nullptr, 10);
+                const size_t first = 4 + pointerCount + 2;
+                if (first > f.size())
+                    continue;
+                std::vector<uint32_t> offsets;
+                for (size_t i = first; i < f.size(); ++i)
+                    offsets.push_back(static_cast<uint32_t>(
+                        std::strtoul(std::string(f[i]).c_str(), nullptr, 10)));
+                self->index_[p].emplace(std::string(f[0]), std::move(offsets));
+            }
+            std::ifstream exc(folder_ + "/" + PosFiles[p] + ".exc");
+            while (std::getline(exc, line)) {
+                const auto f = splitSpaces(line);
+                if (f.size() < 2)
+                    continue;
+                auto& bases = self->exceptions_[p][std::string(f[0])];
+                for (size_t i = 1; i < f.size(); ++i)
+                    bases.emplace_back(f[i]);
+            }
+        }
+    });
 }
 
 bool WordNet::readLine(int posIdx, uint32_t offset, std::string& line) const {
@@ -243,6 +254,7 @@ std::vector<WordNet::Group> WordNet::Lookup(std::string_view query) const {
     std::vector<Group> groups;
     if (!IsOpen())
         return groups;
+    loadIndexes();
     const std::string word = indexForm(query);
     for (int p = 0; p < 4; ++p) {
         for (const std::string& lemma : baseForms(word, p)) {

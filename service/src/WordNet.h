@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,9 +10,9 @@
 namespace pvservice {
 
 // WordNet 3.0 read straight from its data files (Debian's wordnet-base): the four index
-// files held in memory, synsets read by offset on demand, and the base-form rules and
-// exception lists of WordNet's own "morphy". Read-only after Open, so safe from many
-// threads (WordNet's C library keeps global state and is not).
+// files held in memory from the first look-up on, synsets read by offset on demand, and the
+// base-form rules and exception lists of WordNet's own "morphy". Read-only after Open, so safe from
+// many threads (WordNet's C library keeps global state and is not).
 class WordNet {
 public:
     // One meaning.
@@ -57,7 +58,11 @@ private:
     std::string firstWordOf(const std::string& target) const;
     std::vector<std::string> baseForms(const std::string& word, int posIdx) const;
 
+    void loadIndexes() const;
+
     std::string error_;
+    std::string folder_;
+    mutable std::once_flag indexOnce_;
     std::unordered_map<std::string, std::vector<uint32_t>> index_[4];
     std::unordered_map<std::string, std::vector<std::string>> exceptions_[4];
     int data_[4] = {-1, -1, -1, -1};

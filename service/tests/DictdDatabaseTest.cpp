@@ -150,3 +150,26 @@ TEST_F(DictdFixture, GlossTakesTheAgreedTranslationAndKeepsWhatItCannotTranslate
     EXPECT_EQ(glosser.Word("houses"), "Haus");
     EXPECT_EQ(glosser.Word("unknown"), "");
 }
+
+TEST_F(DictdFixture, AReversedDictionaryGlossesFromItsTranslationsBack) {
+    // English to Russian read the other way: "дом" is "house" (its first translation)
+    // rather than "home" (a later one); case and a few endings are undone.
+    write("freedict-eng-rus",
+          {{"big", "big /b/\n\xD0\xB1\xD0\xBE\xD0\xBB\xD1\x8C\xD1\x88\xD0\xBE\xD0\xB9\n"},
+           {"book", "book /b/\n\xD0\xBA\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB0\n"},
+           {"home",
+            "home /h/\n1. \xD0\xB6\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x89\xD0\xB5, "
+            "\xD0\xB4\xD0\xBE\xD0\xBC\n2. \xD1\x80\xD0\xBE\xD0\xB4\xD0\xB8\xD0\xBD\xD0\xB0\n"},
+           {"house", "house /h/\n\xD0\xB4\xD0\xBE\xD0\xBC\n"},
+           {"moscow", "Moscow /m/\n\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\n"}},
+          true);
+    Glosser glosser;
+    ASSERT_TRUE(glosser.Open(dir_.string(), "eng-rus", true)) << glosser.Error();
+    // "Дом большой. Москва, книги, родина?"
+    EXPECT_EQ(glosser.Gloss("\xD0\x94\xD0\xBE\xD0\xBC \xD0\xB1\xD0\xBE\xD0\xBB\xD1\x8C"
+                            "\xD1\x88\xD0\xBE\xD0\xB9. \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA"
+                            "\xD0\xB2\xD0\xB0, \xD0\xBA\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB8, "
+                            "\xD1\x80\xD0\xBE\xD0\xB4\xD0\xB8\xD0\xBD\xD0\xB0?"),
+              "house big. Moscow, book, home?");
+    EXPECT_EQ(glosser.Word("xyz"), "");
+}

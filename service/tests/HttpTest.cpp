@@ -155,7 +155,7 @@ TEST(Translator, EveryPairAnswers) {
         {"fr_de", "maison", {gloss, "Haus"}},
         {"de_en", "Katze", {gloss, "cat"}},
         {"de_fr", "Haus", {gloss, "maison"}},
-        {"ru_en", "\xD0\xB4\xD0\xBE\xD0\xBC", {"not available"}},
+        {"ru_en", "\xD0\xB4\xD0\xBE\xD0\xBC", {"word by word:", "house"}},
     };
     for (const Case& c : cases) {
         const Translated t = translate(c.code, c.text);

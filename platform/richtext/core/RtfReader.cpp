@@ -1,6 +1,8 @@
 #include "RtfReader.h"
 
 #include "CodePage.h"
+#include "RtfLabelsAndFields.h"
+#include "RtfWords.h"
 
 #include <algorithm>
 #include <limits>
@@ -45,14 +47,6 @@ struct CharState {
     bool operator==(const CharState&) const = default;
 };
 
-enum class NumberStyle : unsigned char {
-    Decimal,
-    UpperLetter,
-    LowerLetter,
-    UpperRoman,
-    LowerRoman
-};
-
 // An old-style list description (\pn): how the item's number is made when no label gives it.
 struct Numbering {
     bool numbered = false;
@@ -90,225 +84,6 @@ struct Style {
     CharState ch;
     ParaState para;
 };
-
-enum class Word : unsigned char {
-    Unknown,
-    Rtf,
-    Ansi,
-    Mac,
-    Pc,
-    Pca,
-    AnsiCpg,
-    Deff,
-    Fonttbl,
-    Colortbl,
-    Stylesheet,
-    SkipDest,
-    F,
-    Fcharset,
-    Red,
-    Green,
-    Blue,
-    Fs,
-    Cf,
-    B,
-    I,
-    Ul,
-    UlNone,
-    Strike,
-    Plain,
-    Pard,
-    Ql,
-    Qr,
-    Qc,
-    Qj,
-    Li,
-    Ri,
-    Fi,
-    S,
-    Cs,
-    Par,
-    Line,
-    Page,
-    Row,
-    RowDef,
-    Cell,
-    Tab,
-    Emdash,
-    Endash,
-    Bullet,
-    Lquote,
-    Rquote,
-    Ldblquote,
-    Rdblquote,
-    Emspace,
-    Enspace,
-    U,
-    Uc,
-    Bin,
-    Pn,
-    PnLvlBlt,
-    PnLvlBody,
-    PnLvl,
-    PnDec,
-    PnUcLtr,
-    PnLcLtr,
-    PnUcRm,
-    PnLcRm,
-    PnStart,
-    PnTxtB,
-    PnTxtA,
-    Ilvl,
-    PnText,
-    Ls,
-    ListText,
-    Upr,
-    Ud,
-    Field,
-    FldInst,
-    FldRslt,
-    Footnote,
-    Furniture, // headers and footers
-    ShpInst,
-    ShpTxt,
-    Object,
-    Result,
-    Chftn,
-};
-
-const std::unordered_map<std::string_view, Word>& WordTable() {
-    static const std::unordered_map<std::string_view, Word> table = {
-        {"rtf", Word::Rtf},
-        {"ansi", Word::Ansi},
-        {"mac", Word::Mac},
-        {"pc", Word::Pc},
-        {"pca", Word::Pca},
-        {"ansicpg", Word::AnsiCpg},
-        {"deff", Word::Deff},
-        {"fonttbl", Word::Fonttbl},
-        {"colortbl", Word::Colortbl},
-        {"stylesheet", Word::Stylesheet},
-        {"f", Word::F},
-        {"fcharset", Word::Fcharset},
-        {"red", Word::Red},
-        {"green", Word::Green},
-        {"blue", Word::Blue},
-        {"fs", Word::Fs},
-        {"cf", Word::Cf},
-        {"b", Word::B},
-        {"i", Word::I},
-        {"ul", Word::Ul},
-        {"ulnone", Word::UlNone},
-        {"strike", Word::Strike},
-        {"striked", Word::Strike},
-        {"plain", Word::Plain},
-        {"pard", Word::Pard},
-        {"ql", Word::Ql},
-        {"qr", Word::Qr},
-        {"qc", Word::Qc},
-        {"qj", Word::Qj},
-        {"li", Word::Li},
-        {"lin", Word::Li},
-        {"ri", Word::Ri},
-        {"rin", Word::Ri},
-        {"fi", Word::Fi},
-        {"s", Word::S},
-        {"cs", Word::Cs},
-        {"par", Word::Par},
-        {"line", Word::Line},
-        {"page", Word::Page},
-        {"sect", Word::Page},
-        {"row", Word::Row},
-        {"nestrow", Word::Row},
-        {"cell", Word::Cell},
-        {"trowd", Word::RowDef},
-        {"intbl", Word::RowDef},
-        {"nestcell", Word::Cell},
-        {"tab", Word::Tab},
-        {"emdash", Word::Emdash},
-        {"endash", Word::Endash},
-        {"bullet", Word::Bullet},
-        {"lquote", Word::Lquote},
-        {"rquote", Word::Rquote},
-        {"ldblquote", Word::Ldblquote},
-        {"rdblquote", Word::Rdblquote},
-        {"emspace", Word::Emspace},
-        {"enspace", Word::Enspace},
-        {"qmspace", Word::Enspace},
-        {"u", Word::U},
-        {"uc", Word::Uc},
-        {"bin", Word::Bin},
-        {"pn", Word::Pn},
-        {"pnlvlblt", Word::PnLvlBlt},
-        {"pnlvlbody", Word::PnLvlBody},
-        {"pnlvl", Word::PnLvl},
-        {"pndec", Word::PnDec},
-        {"pnucltr", Word::PnUcLtr},
-        {"pnlcltr", Word::PnLcLtr},
-        {"pnucrm", Word::PnUcRm},
-        {"pnlcrm", Word::PnLcRm},
-        {"pnstart", Word::PnStart},
-        {"pntxtb", Word::PnTxtB},
-        {"pntxta", Word::PnTxtA},
-        {"ilvl", Word::Ilvl},
-        {"pntext", Word::PnText},
-        {"ls", Word::Ls},
-        {"listtext", Word::ListText},
-        {"upr", Word::Upr},
-        {"ud", Word::Ud},
-        {"field", Word::Field},
-        {"fldinst", Word::FldInst},
-        {"fldrslt", Word::FldRslt},
-        {"footnote", Word::Footnote},
-        {"header", Word::Furniture},
-        {"headerl", Word::Furniture},
-        {"headerr", Word::Furniture},
-        {"headerf", Word::Furniture},
-        {"footer", Word::Furniture},
-        {"footerl", Word::Furniture},
-        {"footerr", Word::Furniture},
-        {"footerf", Word::Furniture},
-        {"shpinst", Word::ShpInst},
-        {"shptxt", Word::ShpTxt},
-        {"object", Word::Object},
-        {"result", Word::Result},
-        {"chftn", Word::Chftn},
-        // Destinations whose text is not part of the document.
-        {"info", Word::SkipDest},
-        {"pict", Word::SkipDest},
-        // A shape's result repeats its text for readers that know no shapes.
-        {"shprslt", Word::SkipDest},
-        // Comments on the document, not part of it.
-        {"annotation", Word::SkipDest},
-        {"themedata", Word::SkipDest},
-        {"colorschememapping", Word::SkipDest},
-        {"datastore", Word::SkipDest},
-        {"latentstyles", Word::SkipDest},
-        {"listtable", Word::SkipDest},
-        {"listoverridetable", Word::SkipDest},
-        {"rsidtbl", Word::SkipDest},
-        {"generator", Word::SkipDest},
-        {"xmlnstbl", Word::SkipDest},
-        {"mmathPr", Word::SkipDest},
-        {"nonshppict", Word::SkipDest},
-        {"revtbl", Word::SkipDest},
-        {"pgdsctbl", Word::SkipDest},
-        {"template", Word::SkipDest},
-        {"userprops", Word::SkipDest},
-        {"docvar", Word::SkipDest},
-        {"bkmkstart", Word::SkipDest},
-        {"bkmkend", Word::SkipDest},
-        {"xe", Word::SkipDest},
-        {"tc", Word::SkipDest},
-        {"txe", Word::SkipDest},
-        {"filetbl", Word::SkipDest},
-        {"falt", Word::SkipDest},
-        {"panose", Word::SkipDest},
-        {"title", Word::SkipDest},
-        {"author", Word::SkipDest},
-    };
-    return table;
-}
 
 class Reader {
 public:
@@ -452,8 +227,7 @@ private:
         const bool starred = star_;
         star_ = false;
 
-        auto it = WordTable().find(name);
-        const Word word = it == WordTable().end() ? Word::Unknown : it->second;
+        const Word word = FindWord(name);
         if (word == Word::Bin) {
             // Binary data: skipped whatever the destination, never read as RTF.
             const long long n = hasParam && param > 0 ? param : 0;
@@ -1188,77 +962,6 @@ private:
         runStateValid_ = false;
     }
 
-    static bool IsNumberLabel(std::string_view label) {
-        int digits = 0, letters = 0, os = 0;
-        for (char c : label) {
-            if (c >= '0' && c <= '9')
-                ++digits;
-            else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-                ++letters, os += c == 'o';
-        }
-        // "o" is the bullet of a second level in a monospaced font.
-        return digits > 0 || (letters > 0 && !(letters == 1 && os == 1));
-    }
-
-    // The target of a HYPERLINK field ("url", with \l "place" as "url#place"), or
-    // nothing for any other field.
-    static std::string HyperlinkTarget(std::string_view inst) {
-        size_t i = inst.find_first_not_of(" \t");
-        constexpr std::string_view kWord = "HYPERLINK";
-        if (i == std::string_view::npos || inst.size() - i < kWord.size())
-            return {};
-        for (size_t k = 0; k < kWord.size(); ++k)
-            if ((inst[i + k] & ~0x20) != kWord[k])
-                return {};
-        i += kWord.size();
-        // One argument: quoted (\\ and \" stand for \ and "), or up to the next space.
-        auto argument = [&inst, &i]() {
-            std::string arg;
-            i = inst.find_first_not_of(" \t", i);
-            if (i == std::string_view::npos) {
-                i = inst.size();
-                return arg;
-            }
-            if (inst[i] == '"') {
-                for (++i; i < inst.size() && inst[i] != '"'; ++i) {
-                    if (inst[i] == '\\' && i + 1 < inst.size() &&
-                        (inst[i + 1] == '\\' || inst[i + 1] == '"'))
-                        ++i;
-                    arg += inst[i];
-                }
-                ++i;
-            } else {
-                while (i < inst.size() && inst[i] != ' ' && inst[i] != '\t')
-                    arg += inst[i++];
-            }
-            return arg;
-        };
-        std::string url, place;
-        if (i < inst.size() && inst[i] != ' ' && inst[i] != '\t' && inst[i] != '"')
-            return {}; // a longer word
-        while (i < inst.size()) {
-            i = inst.find_first_not_of(" \t", i);
-            if (i == std::string_view::npos)
-                break;
-            if (inst[i] == '\\' && i + 1 < inst.size() && inst[i + 1] != '\\') {
-                const char sw = inst[i + 1];
-                i += 2;
-                if (sw == 'l')
-                    place = argument();
-                else if (sw == 'o' || sw == 't')
-                    (void)argument();
-                continue;
-            }
-            std::string arg = argument();
-            if (url.empty())
-                url = std::move(arg);
-        }
-        std::string target = place.empty() ? url : url + "#" + place;
-        std::erase_if(target, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-        Sanitize(target, false);
-        return target;
-    }
-
     // Footnotes, headers and footers, and a shape's text have paragraphs of their own:
     // the paragraph around them is kept aside until they end.
     void StartAside(bool note) {
@@ -1306,43 +1009,6 @@ private:
             para_.runs.front().text.insert(0, text);
         else
             para_.runs.insert(para_.runs.begin(), TextRun{std::move(text), style});
-    }
-
-    static std::string FormatNumber(long long n, NumberStyle style) {
-        switch (style) {
-        case NumberStyle::Decimal:
-            break;
-        case NumberStyle::UpperLetter:
-        case NumberStyle::LowerLetter: {
-            if (n < 1)
-                break;
-            // a..z, then aa, ab, ...
-            std::string letters;
-            const char a = style == NumberStyle::UpperLetter ? 'A' : 'a';
-            for (long long v = n; v > 0; v = (v - 1) / 26)
-                letters.insert(letters.begin(), static_cast<char>(a + (v - 1) % 26));
-            return letters;
-        }
-        case NumberStyle::UpperRoman:
-        case NumberStyle::LowerRoman: {
-            if (n < 1 || n > 3999)
-                break;
-            static constexpr std::pair<int, std::string_view> kRoman[] = {
-                {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"},
-                {90, "XC"},  {50, "L"},   {40, "XL"}, {10, "X"},   {9, "IX"},
-                {5, "V"},    {4, "IV"},   {1, "I"}};
-            std::string roman;
-            long long v = n;
-            for (const auto& [value, digits] : kRoman)
-                for (; v >= value; v -= value)
-                    roman += digits;
-            if (style == NumberStyle::LowerRoman)
-                for (char& c : roman)
-                    c = static_cast<char>(c - 'A' + 'a');
-            return roman;
-        }
-        }
-        return std::to_string(n);
     }
 
     // Ends the paragraph whose end waited for its cell's end, with its own properties.

@@ -1,5 +1,6 @@
 #include "RtfReader.h"
 
+#include "RtfLabelsAndFields.h"
 #include "RtfWriter.h"
 
 #include <fstream>
@@ -364,4 +365,20 @@ TEST(RtfReader, WordProcessorDocumentsKeepEveryWord) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Render(ReadRtf(Slurp(c.file))), c.text) << c.file;
+}
+
+TEST(RtfReader, ListNumbersInEveryStyle) {
+    struct Case {
+        long long n;
+        NumberStyle style;
+        const char* text;
+    } cases[] = {
+        {12, NumberStyle::Decimal, "12"},      {1, NumberStyle::LowerLetter, "a"},
+        {26, NumberStyle::UpperLetter, "Z"},   {28, NumberStyle::LowerLetter, "ab"},
+        {702, NumberStyle::LowerLetter, "zz"}, {1994, NumberStyle::UpperRoman, "MCMXCIV"},
+        {4, NumberStyle::LowerRoman, "iv"},    {4000, NumberStyle::UpperRoman, "4000"},
+        {0, NumberStyle::LowerLetter, "0"},    {0, NumberStyle::UpperRoman, "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatNumber(c.n, c.style), c.text) << c.n;
 }

@@ -382,8 +382,13 @@ private:
             g.dest = Dest::Text;
             return;
         case Word::Pn:
-            g.dest = Dest::Pn;
-            paraState_.pn = Numbering{};
+            // A list description of the text's paragraph; elsewhere (a style) not read.
+            if (g.dest == Dest::Text) {
+                g.dest = Dest::Pn;
+                paraState_.pn = Numbering{};
+            } else {
+                g.dest = Dest::Skip;
+            }
             return;
         case Word::PnLvlBody:
         case Word::PnLvl:
@@ -397,6 +402,8 @@ private:
         case Word::PnLcLtr:
         case Word::PnUcRm:
         case Word::PnLcRm:
+            if (g.dest != Dest::Pn)
+                return;
             paraState_.pn.style = word == Word::PnUcLtr   ? NumberStyle::UpperLetter
                                   : word == Word::PnLcLtr ? NumberStyle::LowerLetter
                                   : word == Word::PnUcRm  ? NumberStyle::UpperRoman
@@ -404,7 +411,8 @@ private:
                                                           : NumberStyle::Decimal;
             return;
         case Word::PnStart:
-            paraState_.pn.start = std::clamp<long long>(param, 0, 1000000);
+            if (g.dest == Dest::Pn)
+                paraState_.pn.start = std::clamp<long long>(param, 0, 1000000);
             return;
         case Word::PnTxtB:
         case Word::PnTxtA:
@@ -958,6 +966,7 @@ private:
         text.swap(label_);
         if (text.back() != '\t' && text.back() != ' ')
             text += '\t';
+        EndPendingParagraph();
         AddRun(text, labelStyle_);
         runStateValid_ = false;
     }

@@ -18,7 +18,9 @@ namespace {
 
 RtfDocument MakeDocument(size_t bytes) {
     RtfDocument doc;
-    CharStyle plain{"Arial", 20};
+    CharStyle plain;
+    plain.font = "Arial";
+    plain.halfPoints = 20;
     CharStyle bold = plain;
     bold.bold = true;
     CharStyle red = plain;

@@ -11,19 +11,20 @@ namespace platform::richtext {
 
 // Character formatting of one run of text.
 struct CharStyle {
-    std::string font;          // face name, UTF-8; empty: the document's default face
-    int halfPoints = 20;       // size in half-points (RTF's \fs)
+    std::string font;    // face name, UTF-8; empty: the document's default face
+    int halfPoints = 20; // size in half-points (RTF's \fs)
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool strike = false;
-    std::int32_t color = -1;   // 0xRRGGBB, or -1 for the automatic (window text) colour
+    std::int32_t color = -1; // 0xRRGGBB, or -1 for the automatic (window text) colour
+    std::string link;        // a hyperlink's target (UTF-8); empty: no link
 
     bool operator==(const CharStyle&) const = default;
 };
 
 struct TextRun {
-    std::string text;          // UTF-8, no paragraph breaks
+    std::string text; // UTF-8, no paragraph breaks
     CharStyle style;
 
     bool operator==(const TextRun&) const = default;
@@ -34,11 +35,12 @@ enum class Alignment : std::uint8_t { Left = 0, Right = 1, Center = 2, Justify =
 struct Paragraph {
     Alignment align = Alignment::Left;
     bool bullet = false;
-    int leftIndent = 0;        // twips
-    int firstIndent = 0;       // twips, relative to leftIndent (negative: hanging)
-    int rightIndent = 0;       // twips
+    int leftIndent = 0;  // twips
+    int firstIndent = 0; // twips, relative to leftIndent (negative: hanging)
+    int rightIndent = 0; // twips
     std::vector<TextRun> runs;
-    CharStyle markStyle;       // the paragraph mark's style: what an empty paragraph shows
+    CharStyle markStyle; // the paragraph mark's style: what an empty paragraph shows
+                         // (never a link: a mark alone cannot be one)
 
     bool operator==(const Paragraph&) const = default;
 };

@@ -1,9 +1,12 @@
 #include "RtfReader.h"
 
 #include "CodePage.h"
+#include "RtfLabelsAndFields.h"
+#include "RtfWords.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,16 +17,26 @@ namespace {
 // Where the text of a group goes.
 enum class Dest : unsigned char {
     Text, // the document
-    Skip, // nowhere: pictures, headers, unknown \* destinations, field instructions
+    Skip, // nowhere: pictures, document information, unknown \* destinations
     FontTable,
     ColorTable,
     StyleSheet,
-    Pn,  // old-style list description: reads \pnlvlblt, drops its text
-    Upr, // \upr: the ANSI copy is dropped in favour of its \ud part
+    Pn,        // old-style list description: reads \pnlvlblt, drops its text
+    Upr,       // \upr: the ANSI copy is dropped in favour of its \ud part
+    FieldInst, // a field's instruction: read for a link's target, never shown
+    ListLabel, // a list item's label (\listtext, \pntext): a number is kept as text
+    PnBefore,  // text before an old-style list number
+    PnAfter,   // and after it
+    Shape,     // a shape's properties: only its text (\shptxt) is text
+    Object,    // an embedded object: only its result (\result) is text
 };
+
+// What a list item's label turned out to be.
+enum class Label : unsigned char { None, Blank, Bullet, Number };
 
 struct CharState {
     int font = -1;       // font number; -1: the default font
+    int link = -1;       // index of the link's target; -1: no link
     int halfPoints = 24; // RTF's own default, 12 points
     int color = 0;       // colour table index; 0 is the automatic colour
     bool bold = false;
@@ -34,12 +47,24 @@ struct CharState {
     bool operator==(const CharState&) const = default;
 };
 
+// An old-style list description (\pn): how the item's number is made when no label gives it.
+struct Numbering {
+    bool numbered = false;
+    NumberStyle style = NumberStyle::Decimal;
+    int level = 0;
+    long long start = 1;
+    std::string before, after; // \pntxtb, \pntxta
+};
+
 struct ParaState {
     Alignment align = Alignment::Left;
     bool bullet = false;
     int leftIndent = 0;
     int firstIndent = 0;
     int rightIndent = 0;
+    int list = 0;  // \ls
+    int level = 0; // \ilvl
+    Numbering pn;
 };
 
 struct Group {
@@ -59,182 +84,6 @@ struct Style {
     CharState ch;
     ParaState para;
 };
-
-enum class Word : unsigned char {
-    Unknown,
-    Rtf,
-    Ansi,
-    Mac,
-    Pc,
-    Pca,
-    AnsiCpg,
-    Deff,
-    Fonttbl,
-    Colortbl,
-    Stylesheet,
-    SkipDest,
-    F,
-    Fcharset,
-    Red,
-    Green,
-    Blue,
-    Fs,
-    Cf,
-    B,
-    I,
-    Ul,
-    UlNone,
-    Strike,
-    Plain,
-    Pard,
-    Ql,
-    Qr,
-    Qc,
-    Qj,
-    Li,
-    Ri,
-    Fi,
-    S,
-    Cs,
-    Par,
-    Line,
-    Page,
-    Row,
-    Cell,
-    Tab,
-    Emdash,
-    Endash,
-    Bullet,
-    Lquote,
-    Rquote,
-    Ldblquote,
-    Rdblquote,
-    Emspace,
-    Enspace,
-    U,
-    Uc,
-    Bin,
-    Pn,
-    PnLvlBlt,
-    PnText,
-    Ls,
-    ListText,
-    Upr,
-    Ud,
-};
-
-const std::unordered_map<std::string_view, Word>& WordTable() {
-    static const std::unordered_map<std::string_view, Word> table = {
-        {"rtf", Word::Rtf},
-        {"ansi", Word::Ansi},
-        {"mac", Word::Mac},
-        {"pc", Word::Pc},
-        {"pca", Word::Pca},
-        {"ansicpg", Word::AnsiCpg},
-        {"deff", Word::Deff},
-        {"fonttbl", Word::Fonttbl},
-        {"colortbl", Word::Colortbl},
-        {"stylesheet", Word::Stylesheet},
-        {"f", Word::F},
-        {"fcharset", Word::Fcharset},
-        {"red", Word::Red},
-        {"green", Word::Green},
-        {"blue", Word::Blue},
-        {"fs", Word::Fs},
-        {"cf", Word::Cf},
-        {"b", Word::B},
-        {"i", Word::I},
-        {"ul", Word::Ul},
-        {"ulnone", Word::UlNone},
-        {"strike", Word::Strike},
-        {"striked", Word::Strike},
-        {"plain", Word::Plain},
-        {"pard", Word::Pard},
-        {"ql", Word::Ql},
-        {"qr", Word::Qr},
-        {"qc", Word::Qc},
-        {"qj", Word::Qj},
-        {"li", Word::Li},
-        {"lin", Word::Li},
-        {"ri", Word::Ri},
-        {"rin", Word::Ri},
-        {"fi", Word::Fi},
-        {"s", Word::S},
-        {"cs", Word::Cs},
-        {"par", Word::Par},
-        {"line", Word::Line},
-        {"page", Word::Page},
-        {"sect", Word::Page},
-        {"row", Word::Row},
-        {"cell", Word::Cell},
-        {"nestcell", Word::Cell},
-        {"tab", Word::Tab},
-        {"emdash", Word::Emdash},
-        {"endash", Word::Endash},
-        {"bullet", Word::Bullet},
-        {"lquote", Word::Lquote},
-        {"rquote", Word::Rquote},
-        {"ldblquote", Word::Ldblquote},
-        {"rdblquote", Word::Rdblquote},
-        {"emspace", Word::Emspace},
-        {"enspace", Word::Enspace},
-        {"u", Word::U},
-        {"uc", Word::Uc},
-        {"bin", Word::Bin},
-        {"pn", Word::Pn},
-        {"pnlvlblt", Word::PnLvlBlt},
-        {"pntext", Word::PnText},
-        {"ls", Word::Ls},
-        {"listtext", Word::ListText},
-        {"upr", Word::Upr},
-        {"ud", Word::Ud},
-        // Destinations whose text is not part of the document.
-        {"info", Word::SkipDest},
-        {"pict", Word::SkipDest},
-        {"object", Word::SkipDest},
-        {"header", Word::SkipDest},
-        {"headerl", Word::SkipDest},
-        {"headerr", Word::SkipDest},
-        {"headerf", Word::SkipDest},
-        {"footer", Word::SkipDest},
-        {"footerl", Word::SkipDest},
-        {"footerr", Word::SkipDest},
-        {"footerf", Word::SkipDest},
-        {"footnote", Word::SkipDest},
-        {"annotation", Word::SkipDest},
-        {"fldinst", Word::SkipDest},
-        {"themedata", Word::SkipDest},
-        {"colorschememapping", Word::SkipDest},
-        {"datastore", Word::SkipDest},
-        {"latentstyles", Word::SkipDest},
-        {"listtable", Word::SkipDest},
-        {"listoverridetable", Word::SkipDest},
-        {"rsidtbl", Word::SkipDest},
-        {"generator", Word::SkipDest},
-        {"xmlnstbl", Word::SkipDest},
-        {"mmathPr", Word::SkipDest},
-        {"nonshppict", Word::SkipDest},
-        {"shpinst", Word::SkipDest},
-        {"pntxtb", Word::SkipDest},
-        {"pntxta", Word::SkipDest},
-        {"revtbl", Word::SkipDest},
-        {"pgdsctbl", Word::SkipDest},
-        {"template", Word::SkipDest},
-        {"userprops", Word::SkipDest},
-        {"docvar", Word::SkipDest},
-        {"bkmkstart", Word::SkipDest},
-        {"bkmkend", Word::SkipDest},
-        {"xe", Word::SkipDest},
-        {"tc", Word::SkipDest},
-        {"txe", Word::SkipDest},
-        {"filetbl", Word::SkipDest},
-        {"falt", Word::SkipDest},
-        {"panose", Word::SkipDest},
-        {"title", Word::SkipDest},
-        {"author", Word::SkipDest},
-    };
-    return table;
-}
 
 class Reader {
 public:
@@ -266,10 +115,22 @@ public:
                     Byte(static_cast<unsigned char>(c));
             }
         }
+        // A document cut short inside a label or an aside still keeps their text.
         FlushBytes();
+        if (labelDepth_ != 0)
+            FinishLabel();
+        if (aside_)
+            EndAside();
+        EndPendingParagraph();
         if (!para_.runs.empty()) {
             EndParagraph();
             doc_.lastOpen = true;
+        }
+        // Footnotes follow the text, as at the end of a printed document.
+        if (!notes_.empty()) {
+            doc_.lastOpen = false;
+            for (Paragraph& p : notes_)
+                doc_.paragraphs.push_back(std::move(p));
         }
         return std::move(doc_);
     }
@@ -303,6 +164,12 @@ private:
             styles_[g.styleNumber] = Style{g.ch, styleParaTemp_};
         if (groups_.size() <= 1)
             return; // an unbalanced closing brace
+        if (groups_.size() == labelDepth_)
+            FinishLabel();
+        if (aside_ && groups_.size() == aside_->depth)
+            EndAside();
+        if (!fields_.empty() && groups_.size() == fields_.back().depth)
+            fields_.pop_back();
         groups_.pop_back();
         if (groups_.size() == 1)
             finished_ = true; // the document's own group has closed
@@ -360,8 +227,7 @@ private:
         const bool starred = star_;
         star_ = false;
 
-        auto it = WordTable().find(name);
-        const Word word = it == WordTable().end() ? Word::Unknown : it->second;
+        const Word word = FindWord(name);
         if (word == Word::Bin) {
             // Binary data: skipped whatever the destination, never read as RTF.
             const long long n = hasParam && param > 0 ? param : 0;
@@ -383,7 +249,29 @@ private:
 
     static bool IsKnownStarDestination(Word w) {
         return w == Word::Pn || w == Word::Ud || w == Word::Cs || w == Word::ListText ||
-               w == Word::PnText;
+               w == Word::PnText || w == Word::FldInst || w == Word::FldRslt ||
+               w == Word::Footnote || w == Word::ShpInst;
+    }
+
+    // Words that set the paragraph's properties; a label's or a shape's own are not the
+    // paragraph's.
+    static bool IsParagraphWord(Word w) {
+        switch (w) {
+        case Word::Pard:
+        case Word::Ql:
+        case Word::Qr:
+        case Word::Qc:
+        case Word::Qj:
+        case Word::Li:
+        case Word::Ri:
+        case Word::Fi:
+        case Word::S:
+        case Word::Ls:
+        case Word::Ilvl:
+            return true;
+        default:
+            return false;
+        }
     }
 
     void ControlSymbol(char c) {
@@ -447,6 +335,8 @@ private:
         CharState& ch = g.ch;
         ParaState& para = g.inStyleEntry ? styleParaTemp_ : paraState_;
         const bool on = !hasParam || param != 0;
+        if (g.dest != Dest::Text && !g.inStyleEntry && IsParagraphWord(word))
+            return;
         switch (word) {
         case Word::Unknown:
             // Underline styles (\uld, \ulwave, ...) all underline; \ulc only colours it.
@@ -492,17 +382,124 @@ private:
             g.dest = Dest::Text;
             return;
         case Word::Pn:
-            g.dest = Dest::Pn;
+            // A list description of the text's paragraph; elsewhere (a style) not read.
+            if (g.dest == Dest::Text) {
+                g.dest = Dest::Pn;
+                paraState_.pn = Numbering{};
+            } else {
+                g.dest = Dest::Skip;
+            }
+            return;
+        case Word::PnLvlBody:
+        case Word::PnLvl:
+            if (g.dest == Dest::Pn) {
+                paraState_.pn.numbered = word == Word::PnLvlBody || (param >= 1 && param <= 9);
+                paraState_.pn.level = word == Word::PnLvl ? Clamp(param - 1, 0, 8) : 0;
+            }
+            return;
+        case Word::PnDec:
+        case Word::PnUcLtr:
+        case Word::PnLcLtr:
+        case Word::PnUcRm:
+        case Word::PnLcRm:
+            if (g.dest != Dest::Pn)
+                return;
+            paraState_.pn.style = word == Word::PnUcLtr   ? NumberStyle::UpperLetter
+                                  : word == Word::PnLcLtr ? NumberStyle::LowerLetter
+                                  : word == Word::PnUcRm  ? NumberStyle::UpperRoman
+                                  : word == Word::PnLcRm  ? NumberStyle::LowerRoman
+                                                          : NumberStyle::Decimal;
+            return;
+        case Word::PnStart:
+            if (g.dest == Dest::Pn)
+                paraState_.pn.start = std::clamp<long long>(param, 0, 1000000);
+            return;
+        case Word::PnTxtB:
+        case Word::PnTxtA:
+            if (atGroupStart && g.dest == Dest::Pn) {
+                g.dest = word == Word::PnTxtB ? Dest::PnBefore : Dest::PnAfter;
+                (word == Word::PnTxtB ? paraState_.pn.before : paraState_.pn.after).clear();
+            } else if (atGroupStart) {
+                g.dest = Dest::Skip;
+            }
+            return;
+        case Word::Ilvl:
+            para.level = Clamp(param, 0, 8);
             return;
         case Word::PnText:
         case Word::ListText:
-            paraState_.bullet = true;
-            g.dest = Dest::Skip;
+            if (atGroupStart && g.dest == Dest::Text && labelDepth_ == 0) {
+                g.dest = Dest::ListLabel;
+                labelDepth_ = groups_.size();
+                label_.clear();
+            } else {
+                g.dest = Dest::Skip;
+            }
+            return;
+        case Word::Field:
+            fields_.push_back(Field{groups_.size(), {}});
+            return;
+        case Word::FldInst:
+            if (atGroupStart)
+                g.dest = g.dest == Dest::Text && !fields_.empty() ? Dest::FieldInst : Dest::Skip;
+            return;
+        case Word::FldRslt:
+            // The result is what the field shows: a link's words, a page number, a date.
+            if (atGroupStart && g.dest == Dest::Text && !fields_.empty()) {
+                std::string target = HyperlinkTarget(fields_.back().inst);
+                if (!target.empty()) {
+                    g.ch.link = static_cast<int>(links_.size());
+                    links_.push_back(std::move(target));
+                }
+            }
+            return;
+        case Word::Footnote:
+        case Word::Furniture:
+            if (atGroupStart && g.dest == Dest::Text) {
+                if (!aside_)
+                    StartAside(word == Word::Footnote);
+            } else if (atGroupStart) {
+                g.dest = Dest::Skip;
+            }
+            return;
+        case Word::ShpInst:
+            if (atGroupStart)
+                g.dest = g.dest == Dest::Text ? Dest::Shape : Dest::Skip;
+            return;
+        case Word::ShpTxt:
+            if (atGroupStart && g.dest == Dest::Shape) {
+                g.dest = Dest::Text;
+                if (!aside_)
+                    StartAside(false);
+            }
+            return;
+        case Word::Object:
+            if (atGroupStart)
+                g.dest = g.dest == Dest::Text ? Dest::Object : Dest::Skip;
+            return;
+        case Word::Result:
+            if (atGroupStart && g.dest == Dest::Object)
+                g.dest = Dest::Text;
+            return;
+        case Word::Chftn:
+            // The automatic footnote number: counted in the text, repeated once in the note.
+            if (g.dest != Dest::Text)
+                return;
+            if (!aside_ || !aside_->note) {
+                ++noteCount_;
+                WriteNumber(noteCount_);
+            } else if (!aside_->numbered && noteCount_ > 0) {
+                aside_->numbered = true;
+                WriteNumber(noteCount_);
+            }
             return;
         case Word::PnLvlBlt:
             paraState_.bullet = true;
+            paraState_.pn.numbered = false;
             return;
         case Word::Ls:
+            // A list item whose label is not given (\listtext) shows as a bullet.
+            para.list = Clamp(param, 0, std::numeric_limits<int>::max());
             if (param > 0)
                 para.bullet = true;
             return;
@@ -553,7 +550,9 @@ private:
             ch.strike = on;
             return;
         case Word::Plain: {
+            // A link is where the text is, not how it looks: formatting resets keep it.
             CharState fresh;
+            fresh.link = ch.link;
             ch = fresh;
             return;
         }
@@ -586,10 +585,20 @@ private:
                 g.styleNumber = Clamp(param, 0, std::numeric_limits<int>::max());
             } else if (auto it = styles_.find(Clamp(param, 0, std::numeric_limits<int>::max()));
                        it != styles_.end()) {
-                const bool bullet = paraState_.bullet;
+                // A style sets the paragraph's look; the list the paragraph is in stays,
+                // as writers repeat the style inside the paragraph's text.
+                ParaState before = std::move(paraState_);
                 paraState_ = it->second.para;
-                paraState_.bullet = paraState_.bullet || bullet;
+                paraState_.bullet = paraState_.bullet || before.bullet;
+                if (paraState_.list == 0) {
+                    paraState_.list = before.list;
+                    paraState_.level = before.level;
+                }
+                if (!paraState_.pn.numbered)
+                    paraState_.pn = std::move(before.pn);
+                const int link = ch.link;
                 ch = it->second.ch;
+                ch.link = link;
             }
             return;
         case Word::Cs:
@@ -597,20 +606,61 @@ private:
                 g.styleNumber = Clamp(param, 0, std::numeric_limits<int>::max());
             } else if (auto it = styles_.find(Clamp(param, 0, std::numeric_limits<int>::max()));
                        it != styles_.end()) {
+                const int link = ch.link;
                 ch = it->second.ch;
+                ch.link = link;
             }
             return;
         case Word::Par:
         case Word::Line:
-            if (g.dest == Dest::Text)
-                EndParagraph();
+            if (g.dest != Dest::Text)
+                return;
+            if (inRow_ && word == Word::Par) {
+                // A cell's last paragraph ends with the cell: a row reads as one line.
+                FlushBytes();
+                EndPendingParagraph();
+                parPending_ = true;
+                pendingState_ = paraState_;
+                return;
+            }
+            EndParagraph();
             return;
         case Word::Page:
+            if (g.dest != Dest::Text)
+                return;
+            FlushBytes();
+            if (parPending_)
+                EndPendingParagraph();
+            else if (!para_.runs.empty())
+                EndParagraph();
+            return;
+        case Word::RowDef:
+            inRow_ = true;
+            return;
         case Word::Row:
-            if (g.dest == Dest::Text && (!para_.runs.empty() || !pending_.empty()))
+            if (g.dest != Dest::Text)
+                return;
+            FlushBytes();
+            inRow_ = false;
+            parPending_ = false;
+            // The tab that ended the last cell.
+            if (!para_.runs.empty() && !para_.runs.back().text.empty() &&
+                para_.runs.back().text.back() == '\t') {
+                para_.runs.back().text.pop_back();
+                if (para_.runs.back().text.empty())
+                    para_.runs.pop_back();
+                runStateValid_ = false;
+            }
+            if (!para_.runs.empty())
                 EndParagraph();
             return;
         case Word::Cell:
+            if (g.dest == Dest::Text) {
+                FlushBytes();
+                parPending_ = false;
+            }
+            Char(U'\t');
+            return;
         case Word::Tab:
             Char(U'\t');
             return;
@@ -663,7 +713,7 @@ private:
             AppendUtf8(fontName_, cp);
             return;
         }
-        if (Top().dest != Dest::Text)
+        if (!IsTextLike(Top().dest))
             return;
         FlushBytes();
         highSurrogate_ = 0;
@@ -678,7 +728,7 @@ private:
                 Char(cp);
             return;
         }
-        if (Top().dest != Dest::Text)
+        if (!IsTextLike(Top().dest))
             return;
         FlushBytes();
         if (cp >= 0xD800 && cp <= 0xDBFF) {
@@ -709,14 +759,18 @@ private:
     // A byte of text in the current code page (plain characters and \'hh).
     void Byte(unsigned char b) {
         Group& g = Top();
-        if (g.dest != Dest::Text && g.dest != Dest::FontTable && g.dest != Dest::ColorTable)
+        if (!IsTextLike(g.dest) && g.dest != Dest::FontTable && g.dest != Dest::ColorTable)
             return;
         if (skipChars_ > 0 && g.dest != Dest::ColorTable) {
             --skipChars_;
             return;
         }
         switch (g.dest) {
-        case Dest::Text: {
+        case Dest::Text:
+        case Dest::FieldInst:
+        case Dest::ListLabel:
+        case Dest::PnBefore:
+        case Dest::PnAfter: {
             if (b < 0x20 && b != '\t')
                 return; // control characters are no text
             const int cp = CurrentCodePage();
@@ -832,30 +886,169 @@ private:
         s.italic = ch.italic;
         s.underline = ch.underline;
         s.strike = ch.strike;
+        if (ch.link >= 0 && static_cast<size_t>(ch.link) < links_.size())
+            s.link = links_[static_cast<size_t>(ch.link)];
         s.color = ch.color > 0 && static_cast<size_t>(ch.color) < colors_.size()
                       ? colors_[static_cast<size_t>(ch.color)]
                       : -1;
         return s;
     }
 
+    static bool IsTextLike(Dest d) {
+        return d == Dest::Text || d == Dest::FieldInst || d == Dest::ListLabel ||
+               d == Dest::PnBefore || d == Dest::PnAfter;
+    }
+
+    // Text read in the current group, UTF-8: to the paragraph, a field's instruction or
+    // a list label.
     void AppendText(const std::string& text) {
         if (text.empty())
             return;
-        const CharState& ch = Top().ch;
-        if (para_.runs.empty() || !(ch == runState_)) {
-            para_.runs.push_back(TextRun{{}, Resolve(ch)});
+        const Group& g = Top();
+        if (g.dest == Dest::FieldInst) {
+            // An instruction only names a target; a huge one is cut rather than kept.
+            if (!fields_.empty() && fields_.back().inst.size() < 65536)
+                fields_.back().inst += text;
+            return;
+        }
+        if (g.dest == Dest::PnBefore || g.dest == Dest::PnAfter) {
+            std::string& affix =
+                g.dest == Dest::PnBefore ? paraState_.pn.before : paraState_.pn.after;
+            if (affix.size() < 64)
+                affix += text;
+            return;
+        }
+        if (g.dest == Dest::ListLabel) {
+            if (label_.empty()) {
+                labelStyle_ = Resolve(g.ch);
+                labelStyle_.link.clear();
+            }
+            label_ += text;
+            return;
+        }
+        EndPendingParagraph();
+        const CharState& ch = g.ch;
+        if (para_.runs.empty() || !runStateValid_ || !(ch == runState_)) {
+            AddRun(text, Resolve(ch));
             runState_ = ch;
-            if (para_.runs.size() > 1 &&
-                para_.runs[para_.runs.size() - 2].style == para_.runs.back().style)
-                para_.runs.pop_back();
+            runStateValid_ = true;
+            return;
         }
         para_.runs.back().text += text;
     }
 
+    void AddRun(const std::string& text, const CharStyle& style) {
+        if (!para_.runs.empty() && para_.runs.back().style == style)
+            para_.runs.back().text += text;
+        else
+            para_.runs.push_back(TextRun{text, style});
+    }
+
+    void WriteNumber(long long n) {
+        const std::string digits = std::to_string(n);
+        FlushBytes();
+        AppendText(digits);
+    }
+
+    // A list label read: a number ("1.", "a)", "iv.") stays as the paragraph's first
+    // text; anything else (a bullet of any font) makes the paragraph a bulleted one.
+    void FinishLabel() {
+        FlushBytes();
+        labelDepth_ = 0;
+        if (!IsNumberLabel(label_)) {
+            const bool blank = label_.find_first_not_of(" \t\xC2\xA0") == std::string::npos;
+            if (paraLabel_ == Label::None || paraLabel_ == Label::Blank)
+                paraLabel_ = blank ? Label::Blank : Label::Bullet;
+            return;
+        }
+        paraLabel_ = Label::Number;
+        std::string text;
+        text.swap(label_);
+        if (text.back() != '\t' && text.back() != ' ')
+            text += '\t';
+        EndPendingParagraph();
+        AddRun(text, labelStyle_);
+        runStateValid_ = false;
+    }
+
+    // Footnotes, headers and footers, and a shape's text have paragraphs of their own:
+    // the paragraph around them is kept aside until they end.
+    void StartAside(bool note) {
+        FlushBytes();
+        EndPendingParagraph();
+        aside_ = Aside{groups_.size(), note, false, std::move(para_), paraState_, paraLabel_};
+        para_ = Paragraph{};
+        paraState_ = ParaState{};
+        paraLabel_ = Label::None;
+        runStateValid_ = false;
+    }
+
+    void EndAside() {
+        FlushBytes();
+        if (!para_.runs.empty() || parPending_)
+            EndParagraph();
+        para_ = std::move(aside_->para);
+        paraState_ = aside_->paraState;
+        paraLabel_ = aside_->label;
+        runStateValid_ = false;
+        aside_.reset();
+    }
+
+    // An item of an old-style numbered list whose label was left blank: its number is
+    // counted per list and level, as the writer's numbering would show it.
+    void NumberParagraph() {
+        const Numbering& pn = paraState_.pn;
+        const int level = std::max(pn.level, paraState_.level);
+        const long long list = paraState_.list;
+        // A list without a list number (\ls) goes on only while its items follow each other.
+        if (list == 0 && !lastNumbered_)
+            std::erase_if(counters_, [](const auto& c) { return c.first / 16 == 0; });
+        const long long key = list * 16 + level;
+        auto it = counters_.find(key);
+        const long long n = it == counters_.end() ? pn.start : it->second + 1;
+        counters_[key] = n;
+        for (int deeper = level + 1; deeper < 16; ++deeper)
+            counters_.erase(list * 16 + deeper);
+        lastNumbered_ = true;
+
+        std::string text = pn.before + FormatNumber(n, pn.style) + pn.after + "\t";
+        CharStyle style = para_.runs.empty() ? Resolve(Top().ch) : para_.runs.front().style;
+        style.link.clear();
+        if (!para_.runs.empty() && para_.runs.front().style == style)
+            para_.runs.front().text.insert(0, text);
+        else
+            para_.runs.insert(para_.runs.begin(), TextRun{std::move(text), style});
+    }
+
+    // Ends the paragraph whose end waited for its cell's end, with its own properties.
+    void EndPendingParagraph() {
+        if (!parPending_)
+            return;
+        parPending_ = false;
+        std::swap(paraState_, pendingState_);
+        EndParagraph();
+        std::swap(paraState_, pendingState_);
+    }
+
     void EndParagraph() {
         FlushBytes();
+        EndPendingParagraph();
+        if (aside_ && para_.runs.empty()) {
+            // Empty paragraphs of notes and page furniture are layout only.
+            paraLabel_ = Label::None;
+            return;
+        }
         para_.align = paraState_.align;
-        para_.bullet = paraState_.bullet;
+        const bool unlabelled = paraLabel_ == Label::None || paraLabel_ == Label::Blank;
+        if (unlabelled && paraState_.pn.numbered) {
+            NumberParagraph();
+            para_.bullet = false;
+        } else {
+            para_.bullet = paraLabel_ == Label::Bullet || paraLabel_ == Label::Blank ||
+                           (paraLabel_ == Label::None && paraState_.bullet);
+            lastNumbered_ = false;
+        }
+        paraLabel_ = Label::None;
         para_.leftIndent = paraState_.leftIndent;
         para_.firstIndent = paraState_.firstIndent;
         para_.rightIndent = paraState_.rightIndent;
@@ -865,7 +1058,8 @@ private:
             para_.firstIndent += 360;
         }
         para_.markStyle = para_.runs.empty() ? Resolve(Top().ch) : para_.runs.back().style;
-        doc_.paragraphs.push_back(std::move(para_));
+        para_.markStyle.link.clear();
+        (aside_ && aside_->note ? notes_ : doc_.paragraphs).push_back(std::move(para_));
         para_ = Paragraph{};
     }
 
@@ -894,7 +1088,37 @@ private:
     int pendingCodePage_ = 1252;
     Paragraph para_;
     CharState runState_;
+    bool runStateValid_ = false;
     RtfDocument doc_;
+    bool inRow_ = false;      // in a table row (\trowd or \intbl since the last \row)
+    bool parPending_ = false; // a paragraph end in a cell, dropped if the cell ends next
+    ParaState pendingState_;  // that paragraph's properties
+
+    struct Field {
+        size_t depth; // the field's group
+        std::string inst;
+    };
+    std::vector<Field> fields_; // the fields the text is in, innermost last
+    std::vector<std::string> links_;
+
+    Label paraLabel_ = Label::None;
+    size_t labelDepth_ = 0; // the label's group while one is read
+    std::string label_;
+    CharStyle labelStyle_;
+
+    struct Aside {
+        size_t depth; // the aside's group
+        bool note;    // a footnote: its paragraphs go to the end
+        bool numbered;
+        Paragraph para;
+        ParaState paraState;
+        Label label;
+    };
+    std::optional<Aside> aside_;
+    std::unordered_map<long long, long long> counters_; // list * 16 + level: last number
+    bool lastNumbered_ = false;
+    std::vector<Paragraph> notes_;
+    long long noteCount_ = 0;
 };
 
 } // namespace

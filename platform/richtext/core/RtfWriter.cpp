@@ -133,8 +133,10 @@ public:
             t.Add(p.markStyle);
             t.bullets = t.bullets || p.bullet;
         }
+        CharStyle defaultFace;
+        defaultFace.font = kDefaultFace;
         if (t.fonts.empty())
-            t.Add(CharStyle{std::string(kDefaultFace)});
+            t.Add(defaultFace);
         size_t size = 256;
         for (const Paragraph& p : doc_.paragraphs)
             for (const TextRun& r : p.runs)
@@ -211,12 +213,23 @@ public:
             }
             // A delimiting space is owed only after a control word, not after a group.
             needSpace_ = out_.back() != '}';
+            const std::string* link = nullptr; // the link whose field is open
             for (const TextRun& r : p.runs) {
                 if (r.text.empty())
                     continue;
+                if (link && *link != r.style.link) {
+                    EndLink();
+                    link = nullptr;
+                }
+                if (!link && !r.style.link.empty()) {
+                    StartLink(r.style.link);
+                    link = &r.style.link;
+                }
                 Style(t, r.style);
                 AppendText(out_, r.text, needSpace_);
             }
+            if (link)
+                EndLink();
             if (p.runs.empty())
                 Style(t, p.markStyle);
             if (doc_.lastOpen && index + 1 == doc_.paragraphs.size())
@@ -229,6 +242,33 @@ public:
     }
 
 private:
+    // A run of linked text goes in a HYPERLINK field; the field's groups keep the
+    // formatting inside them, so what was in force before comes back after.
+    void StartLink(const std::string& target) {
+        std::string quoted;
+        for (char c : target) {
+            if (c == '\\' || c == '"')
+                quoted += '\\';
+            quoted += c;
+        }
+        out_ += "{\\field{\\*\\fldinst HYPERLINK \"";
+        bool unused = false;
+        AppendText(out_, quoted, unused);
+        out_ += "\"}{\\fldrslt ";
+        needSpace_ = false;
+        beforeLink_ = current_;
+        beforeLinkFont_ = currentFont_;
+        beforeLinkColor_ = currentColor_;
+    }
+
+    void EndLink() {
+        out_ += "}}";
+        needSpace_ = false;
+        current_ = beforeLink_;
+        currentFont_ = beforeLinkFont_;
+        currentColor_ = beforeLinkColor_;
+    }
+
     void Word(std::string_view w) {
         out_ += w;
         needSpace_ = true;
@@ -270,6 +310,9 @@ private:
     std::optional<CharStyle> current_;
     int currentFont_ = 0;
     int currentColor_ = 0;
+    std::optional<CharStyle> beforeLink_;
+    int beforeLinkFont_ = 0;
+    int beforeLinkColor_ = 0;
 };
 
 } // namespace

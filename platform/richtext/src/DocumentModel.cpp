@@ -84,6 +84,8 @@ CharStyle StyleOf(const QTextCharFormat& f, const QTextDocument& document) {
     s.strike = f.fontStrikeOut();
     if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
         s.color = static_cast<std::int32_t>(f.foreground().color().rgb() & 0xFFFFFF);
+    if (f.isAnchor())
+        s.link = f.anchorHref().toStdString();
     return s;
 }
 
@@ -100,6 +102,10 @@ QTextCharFormat FormatOf(const CharStyle& s) {
         f.setForeground(QColor(QRgb(0xFF000000u | static_cast<unsigned>(s.color))));
     else
         f.clearForeground();
+    if (!s.link.empty()) {
+        f.setAnchor(true);
+        f.setAnchorHref(QString::fromStdString(s.link));
+    }
     return f;
 }
 
@@ -173,6 +179,7 @@ RtfDocument ModelOf(const QTextDocument& document, int from, int to) {
             while ((lineBreak = text.indexOf(QChar::LineSeparator)) >= 0) {
                 AddRun(p, text.left(lineBreak), style);
                 p.markStyle = p.runs.empty() ? style : p.runs.back().style;
+                p.markStyle.link.clear();
                 Paragraph next;
                 SetParagraphFormat(next, block);
                 model.paragraphs.push_back(std::move(p));
@@ -182,6 +189,7 @@ RtfDocument ModelOf(const QTextDocument& document, int from, int to) {
             AddRun(p, text, style);
         }
         p.markStyle = p.runs.empty() ? StyleOf(block.charFormat(), document) : p.runs.back().style;
+        p.markStyle.link.clear();
         model.paragraphs.push_back(std::move(p));
         if (!whole && separator >= to) {
             model.lastOpen = true;

@@ -1,10 +1,12 @@
-#include "RtfReader.h"
 #include "RtfWriter.h"
 
+#include "RtfReader.h"
 #include "vellix/clsRTFEx.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 
 using namespace platform::richtext;
 
@@ -22,6 +24,7 @@ Paragraph Para(std::vector<TextRun> runs, Alignment align = Alignment::Left) {
     p.align = align;
     p.runs = std::move(runs);
     p.markStyle = p.runs.empty() ? Base() : p.runs.back().style;
+    p.markStyle.link.clear();
     return p;
 }
 
@@ -76,8 +79,20 @@ TEST(RtfWriter, RoundTripKeepsEveryAttribute) {
                                "\u00a0nbsp",
                                Base()}});
     Paragraph spaces = Para({{"  two leading spaces", with([](CharStyle& s) { s.bold = true; })}});
+    const CharStyle link = with([](CharStyle& s) { s.link = "https://example.org/a?b=1&c"; });
+    const CharStyle boldLink = with([](CharStyle& s) {
+        s.link = "https://example.org/a?b=1&c";
+        s.bold = true;
+    });
+    const CharStyle odd = with([](CharStyle& s) { s.link = "C:\\docs\\\"q\" {x} caf\u00e9#p"; });
+    Paragraph links = Para({{"see ", Base()},
+                            {"the ", link},
+                            {"page", boldLink},
+                            {" and ", Base()},
+                            {"another", odd}});
+    Paragraph linkFirst = Para({{"first", odd}, {" then", Base()}});
     for (const Paragraph& p : {centred, right, justified, indented, bullet1, bullet2, empty,
-                               special, spaces, Para({})})
+                               special, spaces, links, linkFirst, Para({})})
         doc.paragraphs.push_back(p);
 
     const std::string rtf = WriteRtf(doc);
@@ -93,6 +108,72 @@ TEST(RtfWriter, RoundTripKeepsEveryAttribute) {
     piece.paragraphs.push_back(Para({{"open end", Base()}}));
     piece.lastOpen = true;
     EXPECT_EQ(ReadRtf(WriteRtf(piece)), piece);
+    piece.paragraphs.back().runs.push_back({" link", link});
+    EXPECT_EQ(ReadRtf(WriteRtf(piece)), piece);
+}
+
+namespace {
+
+std::string Slurp(const std::string& name) {
+    std::ifstream in(std::string(RICHTEXT_FIXTURES) + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The words of a text, as runs of ASCII letters and digits: characters beyond ASCII and
+// HTML's tags and entities only part words, so the box's text and the converter's HTML
+// compare.
+std::vector<std::string> Words(std::string_view text, bool html) {
+    std::vector<std::string> words;
+    std::string word;
+    auto flush = [&] {
+        if (!word.empty())
+            words.push_back(std::move(word));
+        word.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (html && (c == '<' || c == '&')) {
+            flush();
+            const size_t end = text.find(c == '<' ? '>' : ';', i);
+            i = end == std::string_view::npos ? text.size() : end;
+        } else if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            word += c;
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return words;
+}
+
+std::string TextOf(const RtfDocument& doc) {
+    std::string text;
+    for (const Paragraph& p : doc.paragraphs) {
+        for (const TextRun& r : p.runs)
+            text += r.text;
+        text += '\n';
+    }
+    return text;
+}
+
+} // namespace
+
+// What the box makes of other writers' documents, saved and read again, in the box and by
+// the converter: the same words.
+TEST(RtfWriter, SavedDocumentsReadBackWithTheSameWords) {
+    const auto converter = Converter();
+    ASSERT_TRUE(converter);
+    for (const char* file : {"abiword-fields-lists.rtf", "pandoc-notes-table.rtf",
+                             "writer-lists-notes.rtf", "wordprocessor.rtf"}) {
+        const RtfDocument doc = ReadRtf(Slurp(file));
+        const std::vector<std::string> words = Words(TextOf(doc), false);
+        ASSERT_GT(words.size(), 5u) << file;
+        const std::string rtf = WriteRtf(doc);
+        EXPECT_EQ(ReadRtf(rtf), doc) << file;
+        EXPECT_EQ(Words(converter->RTFEx(rtf, ""), true), words) << file;
+    }
 }
 
 TEST(RtfWriter, WritesTheConverterDialect) {
@@ -129,11 +210,11 @@ TEST(RtfWriter, ConverterGivesTheExpectedHtml) {
     const auto converter = Converter();
     ASSERT_TRUE(converter);
     const std::string html = converter->RTFEx(WriteRtf(doc), "+F=2");
-    EXPECT_EQ(html,
-              "Hello <b>bold</b> world<br>"
-              "<table width=100%><tr><td align=\"center\">centred</td></tr></table><br>"
-              "<font color=\"#FF0000\">red</font> and <font size=3>big</font><br>"
-              "<table width=100%><tr><td align=\"right\"><i><u><s>styled</s></u></i></td></tr></table><br>"
-              "<li>item</li>"
-              "caf&eacute;");
+    EXPECT_EQ(html, "Hello <b>bold</b> world<br>"
+                    "<table width=100%><tr><td align=\"center\">centred</td></tr></table><br>"
+                    "<font color=\"#FF0000\">red</font> and <font size=3>big</font><br>"
+                    "<table width=100%><tr><td "
+                    "align=\"right\"><i><u><s>styled</s></u></i></td></tr></table><br>"
+                    "<li>item</li>"
+                    "caf&eacute;");
 }

@@ -30,6 +30,8 @@ private slots:
     void wordWrapSwitch();
     void longRtfLoadsInTheBackground();
     void aLongTextKeepsItsTextUntilEdited();
+    void otherWritersDocumentsKeepTheirWords_data();
+    void otherWritersDocumentsKeepTheirWords();
 };
 
 void TestRichTextBox::textUsesCrLfAndPositionsCountIt() {
@@ -453,6 +455,58 @@ void TestRichTextBox::longRtfLoadsInTheBackground() {
     QVERIFY(!reader.Loading());
     QTest::qWait(50);
     QCOMPARE(reader.Text(), QStringLiteral("short"));
+}
+
+void TestRichTextBox::otherWritersDocumentsKeepTheirWords_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("linked");
+    QTest::addColumn<QString>("href");
+    QTest::newRow("AbiWord") << QStringLiteral("abiword-fields-lists.rtf")
+                             << QStringList{QStringLiteral("Next: Multiple ABIs, Previous: Simple "
+                                                           "Example, Up: Using libfoo [Index]"),
+                                            QStringLiteral("1.\tFirst item\r\n2.\tSecond item"),
+                                            QStringLiteral("Link item")}
+                             << QStringLiteral("Multiple ABIs") << QStringLiteral("multiple.html");
+    QTest::newRow("pandoc") << QStringLiteral("pandoc-notes-table.rtf")
+                            << QStringList{QStringLiteral("here.1"), QStringLiteral("A\tB"),
+                                           QStringLiteral("1\u00a0The note text.")}
+                            << QStringLiteral("link to the site")
+                            << QStringLiteral("https://example.org/a?b=1");
+    QTest::newRow("office suite")
+        << QStringLiteral("writer-lists-notes.rtf")
+        << QStringList{QStringLiteral("Quarterly notes\r\nPage 1"),
+                       QStringLiteral(
+                           "1.\tOpen the form.\r\na)\tFill in the name.\r\n2.\tSend it1."),
+                       QStringLiteral("Text in a frame"),
+                       QStringLiteral("1 By the end of the month.")}
+        << QStringLiteral("form") << QStringLiteral("https://example.org/form");
+}
+
+// A document loaded the way the Editor and Reader pages load one: every word in its text,
+// links as links, and saving and loading it again keeps them.
+void TestRichTextBox::otherWritersDocumentsKeepTheirWords() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, words);
+    QFETCH(QString, linked);
+    QFETCH(QString, href);
+    RichTextBox box;
+    box.LoadFile(QStringLiteral(RICHTEXT_FIXTURES "/") + file);
+    // The box hands out no-break spaces as spaces.
+    for (QString w : words)
+        QVERIFY2(box.Text().contains(w.replace(QChar(0xA0), u' ')), qPrintable(w));
+
+    auto hrefAt = [](const RichTextBox& b, const QString& text) {
+        const QTextCursor found = b.document()->find(text);
+        return found.isNull() ? QStringLiteral("(not found)") : found.charFormat().anchorHref();
+    };
+    QCOMPARE(hrefAt(box, linked), href);
+
+    RichTextBox again;
+    again.SetTextRTF(box.TextRTF());
+    QCOMPARE(again.Text(), box.Text());
+    QCOMPARE(hrefAt(again, linked), href);
+    QCOMPARE(again.TextRTF(), box.TextRTF());
 }
 
 QTEST_MAIN(TestRichTextBox)

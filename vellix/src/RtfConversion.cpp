@@ -1,6 +1,7 @@
 #include "RtfConversion.h"
 
 #include "ByteScan.h"
+#include "HugePages.h"
 #include "RtfCharTable.h"
 #include "RtfControlWords.h"
 #include "RtfPreparedText.h"
@@ -82,6 +83,7 @@ std::string RtfConversion::Convert(std::string_view rtf) {
     hasListTable_ = prepared.HasListTable;
     const std::size_t size = prepared.Head.size() + prepared.Tail.size();
     output_.reserve(size + size / 2);
+    PreferHugePages(output_.data(), output_.capacity());
     ConvertLines(prepared.Head);
     ConvertLines(prepared.Tail);
 

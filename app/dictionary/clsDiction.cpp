@@ -6,6 +6,7 @@
 #include "core/modMain.h"
 #include "dictionary/DefinitionStore.h"
 #include "dictionary/clsStripScript.h"
+#include "encoding/Windows1252.h"
 #include "platform/NumberedError.h"
 #include "platform/browser/InetControl.h"
 
@@ -25,12 +26,6 @@ const QString PageStart = QStringLiteral("<h2 style=\"margin-bottom: 2em;\">");
 const QString PageEnd = QStringLiteral("<td width=\"120\" align=\"center\">");
 const QString DicStart = QStringLiteral("<!-- DicStart -->");
 const QString DicEnd = QStringLiteral("<!-- DicEnd -->");
-
-// Windows-1252 characters 0x80 to 0x9F; 0 where the code page has none.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // Every occurrence of before replaced by after, in one pass over the text (replacing in
 // place moves the rest of a long page again for every batch of hits).
@@ -98,19 +93,10 @@ QByteArray clsDiction::ToWindows1252(const QString& text) {
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.append(char(c));
-            continue;
-        }
-        int high = -1;
-        for (int k = 0; k < 32; ++k) {
-            if (Cp1252High[k] != 0 && Cp1252High[k] == c) {
-                high = k;
-                break;
-            }
-        }
-        if (high >= 0) {
-            out.append(char(0x80 + high));
+        // A C1 control gets no byte (the undefined bytes stand for no character): like any
+        // character without one it is written as a numeric reference, so nothing is lost.
+        if (const int byte = encoding::Windows1252::Encode(c); byte >= 0) {
+            out.append(char(byte));
             continue;
         }
         char32_t code = c;

@@ -1,5 +1,7 @@
 #include "speech/ReaderText.h"
 
+#include "encoding/Windows1252.h"
+
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -50,11 +52,10 @@ QString Clean(QString text, qsizetype from) {
 
 namespace {
 
-// 0x80 to 0x9F; the rest of the code page is Latin-1.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+// Undefined bytes keep their value (the C1 control of that number), as Windows reads
+// them: the reader shows a legacy file with nothing dropped or replaced.
+constexpr auto kWindows1252 =
+    encoding::Windows1252::DecodingTable(encoding::Windows1252::Undefined::OwnValue);
 
 bool StartsWith(const QByteArray& bytes, std::initializer_list<unsigned char> mark) {
     if (bytes.size() < qsizetype(mark.size()))
@@ -74,7 +75,7 @@ QString FromWindows1252(const QByteArray& bytes) {
     QChar* out = text.data();
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kHighControls[b - 0x80]) : QChar(b);
+        *out++ = QChar(kWindows1252[b]);
     }
     return text;
 }

@@ -191,6 +191,29 @@ private slots:
         QCOMPARE(site_->requests[0].target, QByteArray("/search?q=run"));
     }
 
+    // The stored page is Windows-1252; a character without a byte there, the C1 controls
+    // at the five undefined bytes included, is kept as a numeric reference.
+    void storedTextIsWindows1252WithReferences_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("latin-1") << QString::fromUtf8("caf\u00e9 \u00a0x")
+                                 << QByteArray("caf\xe9 \xa0x");
+        QTest::newRow("high range") << QString::fromUtf8("\u20ac \u201cq\u201d \u0178")
+                                    << QByteArray("\x80 \x93q\x94 \x9f");
+        QTest::newRow("undefined bytes' controls")
+            << QString::fromUtf8("\u0081\u008d\u008f\u0090\u009d")
+            << QByteArray("&#129;&#141;&#143;&#144;&#157;");
+        QTest::newRow("other controls of the range")
+            << QString::fromUtf8("\u0080\u009f") << QByteArray("&#128;&#159;");
+        QTest::newRow("outside the code page")
+            << QString::fromUtf8("\u65e5 \U0001F600") << QByteArray("&#26085; &#128512;");
+    }
+    void storedTextIsWindows1252WithReferences() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(clsDiction::ToWindows1252(text), bytes);
+    }
+
     void pageWithoutBlocksGivesNoResults() {
         pages_ = {"<html><body><h2>Did you mean runn?</h2></body></html>"};
         QCOMPARE(lookup("runnn"), clsDiction::NoResults);

@@ -1,5 +1,7 @@
 #include "FormDecoding.h"
 
+#include "encoding/Windows1252.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -45,11 +47,10 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Windows-1252's bytes 0x80 to 0x9F; 0 where the code page leaves a byte undefined.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+// An undefined byte decodes to 0 and the form is refused: a browser never sends one in
+// windows-1252, so the declared charset is wrong and any reading of it would be a guess.
+constexpr auto kCp1252 =
+    encoding::Windows1252::DecodingTable(encoding::Windows1252::Undefined::Zero);
 
 } // namespace
 
@@ -142,7 +143,7 @@ bool ToUtf8(std::string_view bytes, std::string_view charset, std::string& out) 
         const auto b = static_cast<unsigned char>(ch);
         char32_t cp = b;
         if (cp1252 && b >= 0x80 && b <= 0x9F) {
-            cp = Cp1252High[b - 0x80];
+            cp = kCp1252[b];
             if (cp == 0)
                 return false;
         }

@@ -65,6 +65,22 @@ TEST(DecodeForm, ReadsFieldsInTheDeclaredCharset) {
     }
 }
 
+// In windows-1252 a byte the code page leaves undefined refuses the form: no browser sends
+// one, so the declared charset is wrong. ISO-8859-1 has C1 controls at those bytes.
+TEST(DecodeForm, Windows1252RefusesItsUndefinedBytes) {
+    for (int byte = 0x80; byte <= 0x9F; ++byte) {
+        const std::string hex = {'%', "0123456789ABCDEF"[byte >> 4], "0123456789ABCDEF"[byte & 15]};
+        const bool undefined =
+            byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+        const DecodedForm form = DecodeForm("_charset_=windows-1252&trtext=a" + hex, "");
+        EXPECT_EQ(form.ok(), !undefined) << hex;
+    }
+    const DecodedForm latin1 =
+        DecodeForm("trtext=%81", "application/x-www-form-urlencoded; charset=ISO-8859-1");
+    ASSERT_TRUE(latin1.ok());
+    EXPECT_EQ(latin1.value("trtext"), std::optional<std::string>("\xC2\x81"));
+}
+
 TEST(DecodeForm, FirstOfRepeatedFieldsAndMissingFields) {
     const DecodedForm form = DecodeForm("lp=a&lp=b&empty=&flag", "");
     ASSERT_TRUE(form.ok());

@@ -1,11 +1,14 @@
 #include "PdfTextLayout.h"
 
+#include "ByteScan.h"
 #include "PdfDocumentWriter.h"
 #include "PdfLineReader.h"
 #include "PdfWinAnsi.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace vellix {
 
@@ -84,6 +87,28 @@ void PdfTextLayout::AppendChunk(std::string_view chunk) {
     const auto* p = reinterpret_cast<const unsigned char*>(chunk.data());
     const auto* end = p + chunk.size();
     while (p < end) {
+        // Runs of plain ASCII, most of a text, go eight bytes at a time. The room reserved
+        // above (two bytes per byte) also holds the whole word copied before a special byte.
+        while (end - p >= 8) {
+            const std::uint64_t word = ByteScan::Load(reinterpret_cast<const char*>(p));
+            const std::uint64_t special =
+                (word & ByteScan::kHighBits) | ByteScan::HasByte(word, '\\') |
+                ByteScan::HasByte(word, '(') | ByteScan::HasByte(word, ')');
+            std::memcpy(out, p, 8);
+            if (special != 0) {
+                if constexpr (std::endian::native == std::endian::little) {
+                    const auto plain = static_cast<std::size_t>(std::countr_zero(special)) / 8;
+                    p += plain;
+                    out += plain;
+                }
+                break;
+            }
+            p += 8;
+            out += 8;
+        }
+        if (p == end) {
+            break;
+        }
         unsigned char c = *p++;
         if (kPlain[c]) {
             *out++ = static_cast<char>(c);

@@ -1,5 +1,7 @@
 #include "RtfCharTable.h"
 
+#include "encoding/Windows1252.h"
+
 #include <array>
 
 namespace vellix::RtfCharTable {
@@ -120,12 +122,10 @@ constexpr std::array<const char*, 256> BuildTable() {
 
 constexpr std::array<const char*, 256> kTable = BuildTable();
 
-// 0x80 to 0x9F, the only range where Windows-1252 differs from Latin-1.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
+// Undefined bytes keep their value, as Windows decodes them: a \'81 in a document is
+// written as &#129; rather than dropped, so the fragment holds every character sent.
+constexpr auto kToUnicode =
+    encoding::Windows1252::DecodingTable(encoding::Windows1252::Undefined::OwnValue);
 
 } // namespace
 
@@ -135,10 +135,7 @@ std::string_view Replacement(unsigned char code) {
 }
 
 char32_t Windows1252ToUnicode(unsigned char code) {
-    if (code >= 0x80 && code <= 0x9F) {
-        return kHighControls[code - 0x80];
-    }
-    return code;
+    return kToUnicode[code];
 }
 
 } // namespace vellix::RtfCharTable

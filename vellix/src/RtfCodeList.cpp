@@ -9,8 +9,8 @@ namespace {
 constexpr std::string_view kListItem = "</li>";
 constexpr std::string_view kAlignTable = "</td></tr></table>";
 
-bool Matches(std::string_view close, const std::string& tag) {
-    return close == "*" || close == tag;
+bool Matches(std::string_view close, std::string_view tag) {
+    return close == "*" || RtfCodeList::SameTag(close, tag);
 }
 
 } // namespace
@@ -21,11 +21,11 @@ void RtfCodeList::Clear() {
 }
 
 void RtfCodeList::ScheduleCode(std::string_view close, std::string_view open) {
-    Push({std::string(close), std::string(open)});
+    Push({close, open});
 }
 
 void RtfCodeList::Reschedule(std::string_view close, std::string_view open) {
-    Push({std::string(close), std::string(open)});
+    Push({close, open});
 }
 
 void RtfCodeList::Push(Scheduled scheduled, bool atFront) {
@@ -43,7 +43,7 @@ void RtfCodeList::DeduplicateScheduled() {
     std::vector<Scheduled> kept;
     for (auto it = NextCodes.rbegin(); it != NextCodes.rend(); ++it) {
         if (std::none_of(kept.begin(), kept.end(),
-                         [&](const Scheduled& k) { return k.CloseTag == it->CloseTag; })) {
+                         [&](const Scheduled& k) { return SameTag(k.CloseTag, it->CloseTag); })) {
             kept.push_back(std::move(*it));
         }
     }
@@ -68,24 +68,24 @@ void RtfCodeList::Flatten() {
 
 void RtfCodeList::Unschedule(std::string_view close) {
     auto it = std::find_if(NextCodes.begin(), NextCodes.end(),
-                           [&](const Scheduled& s) { return s.CloseTag == close; });
+                           [&](const Scheduled& s) { return SameTag(s.CloseTag, close); });
     if (it != NextCodes.end()) {
         NextCodes.erase(it);
     }
 }
 
 void RtfCodeList::UnscheduleAll(std::string_view close) {
-    std::erase_if(NextCodes, [&](const Scheduled& s) { return s.CloseTag == close; });
+    std::erase_if(NextCodes, [&](const Scheduled& s) { return SameTag(s.CloseTag, close); });
 }
 
 bool RtfCodeList::IsScheduled(std::string_view close) const {
     return std::any_of(NextCodes.begin(), NextCodes.end(),
-                       [&](const Scheduled& s) { return s.CloseTag == close; });
+                       [&](const Scheduled& s) { return SameTag(s.CloseTag, close); });
 }
 
 bool RtfCodeList::IsOpen(std::string_view close, bool activeOnly) const {
     return std::any_of(Codes.begin(), Codes.end(), [&](const Entry& e) {
-        return e.CloseTag == close &&
+        return SameTag(e.CloseTag, close) &&
                (!activeOnly || e.State == Status::Active || e.State == Status::Paragraph);
     });
 }
@@ -116,7 +116,7 @@ void RtfCodeList::KillParagraphCodes() {
 
 void RtfCodeList::RescheduleInner(std::string_view close) {
     for (const Entry& e : Codes) {
-        if (e.CloseTag == close) {
+        if (SameTag(e.CloseTag, close)) {
             break;
         }
         if (e.State != Status::Killed && !IsScheduled(e.CloseTag)) {
@@ -132,14 +132,14 @@ void RtfCodeList::RescheduleAll() {
 
 void RtfCodeList::TrimScheduled(std::string_view close) {
     auto it = std::find_if(NextCodes.begin(), NextCodes.end(),
-                           [&](const Scheduled& s) { return s.CloseTag == close; });
+                           [&](const Scheduled& s) { return SameTag(s.CloseTag, close); });
     NextCodes.erase(NextCodes.begin(), it);
 }
 
 std::size_t RtfCodeList::UpdateScheduled(std::string_view close, std::string_view open) {
     std::size_t count = 0;
     for (Scheduled& s : NextCodes) {
-        if (s.CloseTag == close) {
+        if (SameTag(s.CloseTag, close)) {
             s.OpenTag = open;
             ++count;
         }
@@ -162,7 +162,7 @@ void RtfCodeList::Merge() {
         return;
     }
     auto item = std::find_if(NextCodes.begin(), NextCodes.end(),
-                             [](const Scheduled& s) { return s.CloseTag == kListItem; });
+                             [](const Scheduled& s) { return SameTag(s.CloseTag, kListItem); });
     if (item != NextCodes.end()) {
         std::rotate(NextCodes.begin(), item, item + 1);
     }
@@ -170,8 +170,9 @@ void RtfCodeList::Merge() {
     Codes.insert(Codes.begin(), NextCodes.size(), Entry{});
     std::size_t i = 0;
     for (auto it = NextCodes.rbegin(); it != NextCodes.rend(); ++it, ++i) {
-        const bool paragraph = it->CloseTag == kListItem || it->CloseTag == kAlignTable;
-        Codes[i] = {std::move(it->CloseTag), std::move(it->OpenTag),
+        const bool paragraph =
+            SameTag(it->CloseTag, kListItem) || SameTag(it->CloseTag, kAlignTable);
+        Codes[i] = {it->CloseTag, it->OpenTag,
                     paragraph ? Status::PendingParagraph : Status::Pending, false};
     }
     NextCodes.clear();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,18 +20,27 @@ public:
         Killed,           // its closing tag is written before the next text
     };
 
+    // Tags are views of text that outlives the list: literals, or tags the conversion
+    // keeps for its whole length. So entries are small and copied as plain bytes, which
+    // matters because codes are scheduled, merged and closed around almost every run of text.
     struct Entry {
-        std::string CloseTag;
-        std::string OpenTag;
+        std::string_view CloseTag;
+        std::string_view OpenTag;
         Status State;
         // Whether its opening tag was written; only then is its closing tag written.
         bool Opened = false;
     };
 
     struct Scheduled {
-        std::string CloseTag;
-        std::string OpenTag;
+        std::string_view CloseTag;
+        std::string_view OpenTag;
     };
+
+    // Tags compare by content; a tag held as a view of the very text it is compared with
+    // (the usual case: literals and kept tags) is recognised without reading it.
+    static bool SameTag(std::string_view a, std::string_view b) {
+        return a.size() == b.size() && (a.data() == b.data() || a == b);
+    }
 
     // Front is the innermost code.
     std::vector<Entry> Codes;

@@ -1,5 +1,7 @@
 #include "RtfConversion.h"
 
+#include "ByteScan.h"
+#include "HugePages.h"
 #include "RtfCharTable.h"
 #include "RtfControlWords.h"
 #include "RtfPreparedText.h"
@@ -23,6 +25,8 @@ constexpr std::string_view kSub = "</sub>";
 constexpr std::string_view kFont = "</font>";
 constexpr std::string_view kListItem = "</li>";
 constexpr std::string_view kAlignTable = "</td></tr></table>";
+constexpr std::string_view kAlignCenter = "<table width=100%><tr><td align=\"center\">";
+constexpr std::string_view kAlignRight = "<table width=100%><tr><td align=\"right\">";
 constexpr std::string_view kReplacementCharacter = "&#65533;";
 constexpr std::string_view kBulletCharacter = "&#8226;";
 
@@ -55,9 +59,7 @@ int HexValue(char c) {
 
 // Where a line ends: CR LF, LF or CR.
 std::size_t FindLineBreak(std::string_view text) {
-    const auto it =
-        std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
-    return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
+    return ByteScan::FindAny<'\r', '\n'>(text);
 }
 
 bool OnlySpaces(std::string_view text) {
@@ -81,6 +83,7 @@ std::string RtfConversion::Convert(std::string_view rtf) {
     hasListTable_ = prepared.HasListTable;
     const std::size_t size = prepared.Head.size() + prepared.Tail.size();
     output_.reserve(size + size / 2);
+    PreferHugePages(output_.data(), output_.capacity());
     ConvertLines(prepared.Head);
     ConvertLines(prepared.Tail);
 
@@ -251,7 +254,8 @@ bool RtfConversion::DispatchWord(std::string_view token) {
     };
     auto switchOnOuter = [this](std::string_view close, std::string_view open) {
         const auto& codes = list_.Codes;
-        if (codes.empty() || codes.back().CloseTag != close || codes.back().OpenTag.empty()) {
+        if (codes.empty() || !RtfCodeList::SameTag(codes.back().CloseTag, close) ||
+            codes.back().OpenTag.empty()) {
             list_.ScheduleCode(close, open);
         }
     };
@@ -295,14 +299,14 @@ bool RtfConversion::DispatchWord(std::string_view token) {
         list_.TurnOff(kSuper, true);
         break;
     case RtfWord::ColorOff:
-        curColor_.clear();
-        fontTag_ = FontTagFor(curColor_, curSize_);
+        color_ = 0;
+        fontTag_ = FontTag();
         break;
     case RtfWord::Center:
-        SetAlignment("center");
+        SetAlignment(kAlignCenter);
         break;
     case RtfWord::Right:
-        SetAlignment("right");
+        SetAlignment(kAlignRight);
         break;
     case RtfWord::Par:
         if (list_.IsOpen(kListItem, false)) {
@@ -478,9 +482,9 @@ bool RtfConversion::PlaceInTable() {
 
 void RtfConversion::SetColor(long long number) {
     if (number >= 1 && static_cast<unsigned long long>(number) <= colorTable_.size()) {
-        curColor_ = "#" + colorTable_[static_cast<std::size_t>(number - 1)];
+        color_ = static_cast<std::size_t>(number);
     }
-    fontTag_ = FontTagFor(curColor_, curSize_);
+    fontTag_ = FontTag();
     // A colour number outside the table with no colour or size set would open an empty
     // tag and leave a stray closing tag behind.
     if (fontTag_.empty()) {
@@ -500,19 +504,16 @@ void RtfConversion::SetColor(long long number) {
 void RtfConversion::SetSize(long long number) {
     // Half-points to the seven HTML sizes, with 8 let through at the top.
     const long long size = std::clamp(number / 7, 1LL, 8LL);
-    curSize_ = size == defaultSize_ ? std::string() : std::to_string(size);
-    fontTag_ = FontTagFor(curColor_, curSize_);
+    size_ = size == defaultSize_ ? 0 : size;
+    fontTag_ = FontTag();
 }
 
-void RtfConversion::SetAlignment(std::string_view align) {
-    alignTag_ = "<table width=100%><tr><td align=\"";
-    alignTag_ += align;
-    alignTag_ += "\">";
+void RtfConversion::SetAlignment(std::string_view tag) {
     if (list_.IsScheduled(kAlignTable)) {
-        list_.UpdateScheduled(kAlignTable, alignTag_);
+        list_.UpdateScheduled(kAlignTable, tag);
         return;
     }
-    list_.ScheduleCode(kAlignTable, alignTag_);
+    list_.ScheduleCode(kAlignTable, tag);
     if (list_.IsOpen(kAlignTable, false)) {
         list_.RescheduleInner(kAlignTable);
     }
@@ -564,30 +565,38 @@ void RtfConversion::WriteCodePoint(char32_t codePoint) {
 }
 
 void RtfConversion::ResetFontState() {
-    fontTag_.clear();
-    alignTag_.clear();
-    curColor_.clear();
-    curSize_.clear();
+    fontTag_ = {};
+    color_ = 0;
+    size_ = 0;
 }
 
-std::string RtfConversion::FontTagFor(const std::string& color, const std::string& size) const {
-    if (color.empty() && size.empty()) {
+std::string_view RtfConversion::FontTag() {
+    if (color_ == 0 && size_ == 0) {
         return {};
     }
-    std::string tag = "<font";
-    if (!color.empty()) {
-        tag += " color=\"" + color + "\"";
+    // Sizes run from 1 to 8, so four bits hold them.
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(color_) << 4) | static_cast<std::uint64_t>(size_);
+    auto [it, added] = fontTags_.try_emplace(key);
+    if (added) {
+        std::string& tag = it->second;
+        tag = "<font";
+        if (color_ != 0) {
+            tag += " color=\"#";
+            tag += colorTable_[color_ - 1];
+            tag += '"';
+        }
+        if (size_ != 0) {
+            tag += " size=";
+            tag += std::to_string(size_);
+        }
+        tag += '>';
     }
-    if (!size.empty() && LeadingNumber(size) != defaultSize_) {
-        tag += " size=" + size;
-    }
-    tag += ">";
-    return tag;
+    return it->second;
 }
 
 void RtfConversion::WriteEscapedText(std::string_view text) {
-    if (std::none_of(text.begin(), text.end(),
-                     [](char c) { return c == '&' || c == '<' || c == '>'; })) {
+    if (ByteScan::FindAny<'&', '<', '>'>(text) == std::string_view::npos) {
         WriteText(text);
         return;
     }
@@ -629,12 +638,12 @@ void RtfConversion::WriteText(std::string_view text) {
     // marked for closing (the survivors among those are scheduled to reopen).
     std::string_view outerFont;
     for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
-        if (it->CloseTag == kFont) {
+        if (RtfCodeList::SameTag(it->CloseTag, kFont)) {
             outerFont = it->OpenTag;
             break;
         }
     }
-    if (outerFont != fontTag_) {
+    if (!RtfCodeList::SameTag(outerFont, fontTag_)) {
         list_.Kill(kFont);
         if (fontTag_.empty()) {
             // A font rescheduled (to reopen inside a new alignment table) before its colour
@@ -647,7 +656,7 @@ void RtfConversion::WriteText(std::string_view text) {
         // Only a font whose tag was written is open again; one that never opened must
         // still open, or its text loses its size or colour.
         for (auto& e : codes) {
-            if (e.CloseTag == kFont && e.Opened) {
+            if (RtfCodeList::SameTag(e.CloseTag, kFont) && e.Opened) {
                 e.State = Status::Active;
             }
         }
@@ -673,8 +682,9 @@ void RtfConversion::WriteText(std::string_view text) {
             return !e.Opened && e.State != Status::Killed;
         });
         const auto at = static_cast<std::size_t>(codes.rend() - waiting);
-        if (at > end && std::any_of(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(at - 1),
-                                    [](const auto& e) { return e.Opened; })) {
+        if (at > end &&
+            std::any_of(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(at - 1),
+                        [](const auto& e) { return e.Opened; })) {
             end = at - 1;
         }
     }
@@ -684,7 +694,7 @@ void RtfConversion::WriteText(std::string_view text) {
                 continue;
             }
             pendingClose_ += codes[i].CloseTag;
-            if (codes[i].CloseTag == kListItem) {
+            if (RtfCodeList::SameTag(codes[i].CloseTag, kListItem)) {
                 pendingClose_ += lineEnd_;
             }
         }
@@ -705,7 +715,7 @@ void RtfConversion::WriteText(std::string_view text) {
     std::size_t openEnd = codes.size();
     if (!paragraphPending_) {
         for (std::size_t i = 0; i < codes.size(); ++i) {
-            if (codes[i].CloseTag == kAlignTable) {
+            if (RtfCodeList::SameTag(codes[i].CloseTag, kAlignTable)) {
                 openEnd = i;
                 break;
             }
@@ -720,15 +730,21 @@ void RtfConversion::WriteText(std::string_view text) {
             e.State = e.State == Status::Pending ? Status::Active : Status::Paragraph;
         }
     }
-    std::erase_if(codes, [](const auto& e) { return e.State == Status::Killed; });
-
-    for (std::string* pending :
-         {&pendingClose_, &pendingStructure_, &pendingBreaks_, &pendingOpen_}) {
-        if (!pending->empty()) {
-            output_ += *pending;
-            pending->clear();
-        }
+    if (end > 0) {
+        // Only codes marked above are marked for closing.
+        std::erase_if(codes, [](const auto& e) { return e.State == Status::Killed; });
     }
+
+    const auto flush = [this](std::string& pending) {
+        if (!pending.empty()) {
+            output_ += pending;
+            pending.clear();
+        }
+    };
+    flush(pendingClose_);
+    flush(pendingStructure_);
+    flush(pendingBreaks_);
+    flush(pendingOpen_);
     output_ += text;
     atParagraphStart_ = false;
 }

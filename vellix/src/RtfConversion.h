@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vellix {
@@ -38,12 +39,15 @@ private:
 
     void SetColor(long long number);
     void SetSize(long long number);
-    void SetAlignment(std::string_view align);
+    // Opens an alignment table; tag is a literal.
+    void SetAlignment(std::string_view tag);
     void WriteHexCharacter(std::string_view hex);
     void WriteUnicode(long long number);
     void WriteCodePoint(char32_t codePoint);
     void ResetFontState();
-    std::string FontTagFor(const std::string& color, const std::string& size) const;
+    // The font tag for the colour and size in force, empty for none. Each tag is made once
+    // and kept for the whole conversion, so the code list can hold views of it.
+    std::string_view FontTag();
 
     // Options.
     std::string lineEnd_;
@@ -59,10 +63,10 @@ private:
     std::string pendingClose_;
     std::string pendingBreaks_;
     std::string pendingOpen_;
-    std::string curColor_;
-    std::string curSize_;
-    std::string fontTag_;
-    std::string alignTag_;
+    std::size_t color_ = 0; // colour number in force (1 is the table's first), 0 for none
+    long long size_ = 0;    // HTML size in force, 0 for none or the default
+    std::string_view fontTag_;
+    std::unordered_map<std::uint64_t, std::string> fontTags_;
     std::int64_t skipDepth_ = 0;
     std::int64_t skipTokens_ = 0;
     bool atParagraphStart_ = true;

@@ -1,8 +1,10 @@
 #include "RtfPreparedText.h"
 
+#include "ByteScan.h"
 #include "RtfCutText.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace vellix {
@@ -205,17 +207,52 @@ std::vector<std::string> ReadColorTable(std::string_view group) {
     return colors;
 }
 
+// The words looked for in the whole document: the list table's mark, then the groups cut
+// out, the colour table first.
+constexpr std::array<std::string_view, 7> kWords = {
+    "\\list\\", "\\colortbl",  "\\fonttbl",           "\\stylesheet",
+    "\\info",   "\\listtable", "\\listoverridetable",
+};
+
+// Which of kWords occur anywhere in text, in one pass over its backslashes; the document
+// is then searched only for those, not once for each group it lacks. Cutting a group never
+// makes an unescaped occurrence (a control word before a cut is kept apart from letters
+// after it), so a word absent here stays absent.
+std::array<bool, kWords.size()> Occurring(std::string_view text) {
+    std::array<bool, kWords.size()> found{};
+    std::size_t missing = kWords.size();
+    for (std::size_t at = ByteScan::FindAny<'\\'>(text);
+         at != std::string_view::npos && missing > 0; at = ByteScan::FindAny<'\\'>(text, at + 1)) {
+        if (at + 1 == text.size()) {
+            break;
+        }
+        const char first = text[at + 1];
+        for (std::size_t w = 0; w < kWords.size(); ++w) {
+            if (!found[w] && kWords[w][1] == first &&
+                text.substr(at, kWords[w].size()) == kWords[w]) {
+                found[w] = true;
+                --missing;
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 RtfPreparedText RtfPreparedText::From(std::string_view rtf) {
     RtfPreparedText prepared;
     const std::string_view stripped = StripDocument(rtf);
-    prepared.HasListTable = FindIn(stripped, "\\list\\") != std::string_view::npos;
+    const std::array<bool, kWords.size()> occurring = Occurring(stripped);
+    prepared.HasListTable = occurring[0];
     RtfCutText text(stripped);
-    prepared.ColorTable = ReadColorTable(CutEnclosingGroup(text, "\\colortbl"));
-    for (std::string_view word :
-         {"\\fonttbl", "\\stylesheet", "\\info", "\\listtable", "\\listoverridetable"}) {
-        CutEnclosingGroup(text, word);
+    if (occurring[1]) {
+        prepared.ColorTable = ReadColorTable(CutEnclosingGroup(text, kWords[1]));
+    }
+    for (std::size_t w = 2; w < kWords.size(); ++w) {
+        if (occurring[w]) {
+            CutEnclosingGroup(text, kWords[w]);
+        }
     }
     text.EndHeadAtLineBreak();
     prepared.Head = text.Head();

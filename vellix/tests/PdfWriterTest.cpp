@@ -414,6 +414,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"caf\xC3\xA9", "end \xFF"}}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
+// Text goes into the page's code page; information strings come back out of it. The five
+// undefined bytes keep their value coming out, and their C1 controls get '?' going in (the
+// font has no glyph there), like every character the code page lacks.
+TEST(PdfWinAnsi, MapsBothWaysWithItsRuleForUndefinedBytes) {
+    const struct {
+        std::uint32_t codePoint;
+        unsigned char byte;
+    } pairs[] = {{'A', 'A'},     {0xA0, 0xA0},   {0xE9, 0xE9},  {0x20AC, 0x80},
+                 {0x201C, 0x93}, {0x2122, 0x99}, {0x0178, 0x9F}};
+    for (const auto& p : pairs) {
+        EXPECT_EQ(vellix::PdfWinAnsi::FromCodePoint(p.codePoint), p.byte) << p.codePoint;
+        EXPECT_EQ(vellix::PdfWinAnsi::ToCodePoint(p.byte), p.codePoint) << int(p.byte);
+    }
+    for (const unsigned char undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        EXPECT_EQ(vellix::PdfWinAnsi::ToCodePoint(undefined), undefined);
+        EXPECT_EQ(vellix::PdfWinAnsi::FromCodePoint(undefined), '?') << int(undefined);
+    }
+    for (const std::uint32_t none : {0x80U, 0x9FU, 0x100U, 0x4E2DU, 0x1F600U}) {
+        EXPECT_EQ(vellix::PdfWinAnsi::FromCodePoint(none), '?') << none;
+    }
+}
+
 TEST_F(PdfWriterTest, NumbersObjectsAndPagesInOrder) {
     ASSERT_TRUE(Convert("one\ntwo\nthree\n"));
     std::string pdf = CheckedOutput();

@@ -146,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EllipsisIsThreeStops", "{\\rtf1 wait\\'85}", "wait..."},
         Case{"CodeWithoutEntryIsNumeric", "{\\rtf1 B\\'e4r \\'80 \\'93q\\'94}",
              "B&#228;r &#8364; &#8220;q&#8221;"},
+        // The bytes Windows-1252 leaves undefined keep their value, as Windows reads them.
+        Case{"UndefinedCodesKeepTheirValue", "{\\rtf1 \\'81\\'8d\\'8F\\'90\\'9d}",
+             "&#129;&#141;&#143;&#144;&#157;"},
         Case{"NotHexLeavesNothing", "{\\rtf1 a\\'zzb}", "ab"},
         Case{"Unicode", "{\\rtf1 \\u8364?5}", "&#8364;5"},
         Case{"NegativeUnicodeCountsFrom65536", "{\\rtf1 \\u-3913?}", "&#61623;"},

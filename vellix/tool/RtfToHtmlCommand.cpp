@@ -1,3 +1,4 @@
+#include "HugePages.h"
 #include "VellixCommands.h"
 #include "vellix/VellixObject.h"
 #include "vellix/clsRTFEx.h"
@@ -108,6 +109,7 @@ int RunRtfToHtml(int argc, char** argv) {
         if (S_ISREG(info.st_mode) && info.st_size > 0) {
             // One byte more, so that the end of the file is seen without growing.
             rtf.reserve(static_cast<std::size_t>(info.st_size) + 1);
+            vellix::PreferHugePages(rtf.data(), rtf.capacity());
         }
         if (!ReadAll(file.get(), rtf)) {
             return Fail(std::string("cannot read '") + path + "': " + std::strerror(errno));

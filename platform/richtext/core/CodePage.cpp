@@ -1,5 +1,7 @@
 #include "CodePage.h"
 
+#include "encoding/Windows1252.h"
+
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -9,16 +11,12 @@
 namespace platform::richtext {
 namespace {
 
-// Windows Latin-1 differs from ISO 8859-1 only in 0x80 to 0x9F.
-constexpr std::array<char16_t, 32> kLatin1High = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+// Undefined bytes become U+FFFD, as undecodable bytes of every other code page do here.
+constexpr auto kLatin1Windows =
+    encoding::Windows1252::DecodingTable(encoding::Windows1252::Undefined::Replacement);
 
 char32_t Latin1Windows(unsigned char b) {
-    if (b >= 0x80 && b < 0xA0)
-        return kLatin1High[b - 0x80];
-    return b;
+    return kLatin1Windows[b];
 }
 
 struct IconvCloser {
@@ -97,12 +95,8 @@ std::string DecodeCodePage(int codePage, std::string_view bytes) {
 }
 
 int EncodeLatin1Windows(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-        return static_cast<int>(cp);
-    for (int i = 0; i < 32; ++i)
-        if (kLatin1High[i] == cp && cp != 0xFFFD)
-            return 0x80 + i;
-    return -1;
+    // A C1 control has no byte (it would read back as U+FFFD): the writer escapes it.
+    return encoding::Windows1252::Encode(cp);
 }
 
 int CodePageOfCharset(int charset) {

@@ -1,5 +1,6 @@
 #include "RtfReader.h"
 
+#include "CodePage.h"
 #include "RtfLabelsAndFields.h"
 #include "RtfWriter.h"
 
@@ -381,4 +382,29 @@ TEST(RtfReader, ListNumbersInEveryStyle) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatNumber(c.n, c.style), c.text) << c.n;
+// Windows Latin-1 (also what an unknown code page is read as): the five bytes the code page
+// leaves undefined read as U+FFFD, like undecodable bytes of any code page, and no
+// character is written as one of them.
+TEST(CodePage, Windows1252ReadsUndefinedBytesAsReplacements) {
+    const struct {
+        int codePage;
+        std::string bytes;
+        std::string utf8;
+    } cases[] = {
+        {1252, "caf\xE9 \x80 \x93q\x94", "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D"},
+        {1252, "\x9F\xA0", "\xC5\xB8\xC2\xA0"},
+        {1252, "\x81\x8D\x8F\x90\x9D",
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {0, "\x81\x80", "\xEF\xBF\xBD\xE2\x82\xAC"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeCodePage(c.codePage, c.bytes), c.utf8) << c.bytes;
+
+    const struct {
+        char32_t codePoint;
+        int byte;
+    } encoded[] = {{U'A', 'A'}, {0xE9, 0xE9}, {0x20AC, 0x80}, {0x0178, 0x9F},
+                   {0x81, -1},  {0x9D, -1},   {0xFFFD, -1},   {0x4E2D, -1}};
+    for (const auto& e : encoded)
+        EXPECT_EQ(EncodeLatin1Windows(e.codePoint), e.byte) << static_cast<unsigned>(e.codePoint);
 }

@@ -33,7 +33,8 @@ git ls-files -z --cached --others --exclude-standard |
 
 # The compiler cache is kept between package builds (debhelper gives the build its own HOME).
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache} CCACHE_BASEDIR=$stage
-export DEB_BUILD_OPTIONS="nocheck noddebs parallel=$(nproc)"
+DEB_BUILD_OPTIONS="nocheck noddebs parallel=$(nproc)"
+export DEB_BUILD_OPTIONS
 export PARLAVOX_CMAKE_FLAGS="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 (cd "$stage/parlavox-$version" && dpkg-buildpackage -b -uc -us)
 

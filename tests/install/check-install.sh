@@ -25,6 +25,13 @@ work=$(mktemp -d "$WORK_DIR/$step.XXXXXX")
 cleanups=("rm -rf '$work'")
 trap 'for c in "${cleanups[@]}"; do eval "$c" || true; done' EXIT
 
+# The dynamic symbols a library defines, demangled, without those that are not its own.
+exported_symbols() {
+    nm -D --defined-only -C "$1" | cut -d' ' -f3- |
+        grep -v -e '^_\(init\|fini\|edata\|end\|_bss_start\)$' -e '^__odr_asan' -e '^__asan' \
+            -e 'std::' -e '^\(typeinfo for\|typeinfo name for\|vtable for\) Q' || true
+}
+
 # The run path of an ELF file, empty when it has none.
 runpath() { readelf -d "$1" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]/\2/p'; }
 
@@ -65,14 +72,20 @@ step_layout() {
     grep -q "find_dependency(Qt6 COMPONENTS Core Gui Widgets)" "$libdir/cmake/Corvel/CorvelConfig.cmake" ||
         fail "CorvelConfig.cmake does not find Qt6 Widgets"
 
-    # What the libraries export: Vellix its one C entry point, Corvel its own namespace.
-    # (The sanitizers' runtime adds none of its own to these lists.)
-    local exported
-    exported=$(nm -D --defined-only "$libdir/$VELLIX_REAL_NAME" | awk '{print $3}' | grep -v '^_\(init\|fini\)$' || true)
-    [ "$exported" = "VellixCreateObject" ] || fail "libvellix exports more than VellixCreateObject: $exported"
-    exported=$(nm -D --defined-only -C "$libdir/$CORVEL_REAL_NAME" | cut -d' ' -f3- |
-        grep -v '^_\(init\|fini\)$' | grep -v 'corvel::' || true)
-    [ -z "$exported" ] || fail "libcorvel exports symbols outside corvel::: $exported"
+    # What the libraries export: Vellix its one C entry point; Corvel the classes of its
+    # public headers. Symbols of the linker, the sanitizers' runtime, the standard library's
+    # and Qt's inline templates are not ours and are left aside.
+    local ours classes
+    ours=$(exported_symbols "$libdir/$VELLIX_REAL_NAME")
+    [ "$ours" = "VellixCreateObject" ] || fail "libvellix exports more than VellixCreateObject: $ours"
+    ours=$(exported_symbols "$libdir/$CORVEL_REAL_NAME")
+    [ -z "$(grep -v 'corvel::' <<<"$ours")" ] ||
+        fail "libcorvel exports symbols outside corvel::: $(grep -v 'corvel::' <<<"$ours")"
+    classes=$(grep -o 'corvel::[A-Za-z_][A-Za-z0-9_]*' <<<"$ours" | sort -u | cut -d: -f3)
+    for class in $classes; do
+        grep -qw "$class" "$PREFIX"/include/corvel/*.h || fail "libcorvel exports the inner $class"
+    done
+    [[ "$classes" == *Corvel* ]] || fail "libcorvel does not export corvel::Corvel"
 
     # Every public header compiles alone.
     local qt_flags
@@ -83,8 +96,8 @@ step_layout() {
             c++ -std=c++20 -fPIC -fsyntax-only -x c++ -I"$PREFIX/include" $qt_flags - ||
             fail "${header#"$PREFIX"/} does not compile alone"
     done
-    [ -f "$PREFIX/include/vellix/clsRTFEx.h" ] && [ -f "$PREFIX/include/corvel/Corvel.h" ] ||
-        fail "public headers missing"
+    need_file "$PREFIX/include/vellix/clsRTFEx.h"
+    need_file "$PREFIX/include/corvel/Corvel.h"
 
     # No installed file looks into the build or source tree; private run paths are relative.
     while IFS= read -r file; do
@@ -98,7 +111,8 @@ step_layout() {
         fi
         # Text files (package files, unit, entries) name the install prefix only. Debug
         # information in the programs may name source files; that is no path used to run.
-        if grep -qI . "$file" && grep -qF -e "$BUILD_DIR" -e "$SOURCE_DIR/" "$file"; then
+        if grep -qI . "$file" &&
+            sed "s|$PREFIX||g" "$file" | grep -qF -e "$BUILD_DIR" -e "$SOURCE_DIR/"; then
             fail "${file#"$PREFIX"/} names the build or source tree"
         fi
     done < <(find "$PREFIX" -type f)
@@ -205,11 +219,12 @@ step_program() {
     local xvfb=$!
     cleanups+=("kill $xvfb")
     wait_file "$work/display" 10 && for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-    export DISPLAY=:$(head -1 "$work/display")
+    DISPLAY=:$(head -1 "$work/display")
+    export DISPLAY
     export QT_QPA_PLATFORM=xcb
     export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
     export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/runtime XDG_DATA_DIRS=$PREFIX/share
-    unset XDG_CONFIG_DIRS
+    unset XDG_CONFIG_DIRS DBUS_SESSION_BUS_ADDRESS
     mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
     cleanups+=('for pid in $(program_pids); do kill "$pid"; done')
@@ -225,9 +240,13 @@ step_program() {
         cat "$work/program.log" >&2
         return
     fi
-    xdotool key --window "$box" Return
+    # OK (its default button) by keyboard; there is no window manager to give it the focus.
     local settings=$XDG_CONFIG_HOME/Quillmere/Parlavox/settings.ini
-    wait_file "$settings" 60 || fail "no settings written to $settings"
+    for _ in 1 2 3 4 5; do
+        xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
+        wait_file "$settings" 20 && break
+    done
+    [ -f "$settings" ] || fail "no settings written to $settings"
 
     # Then it starts again with the default character. Today that character is looked for in
     # the user's folder only: the program copies its repair copy there from its data tree.

@@ -44,5 +44,5 @@ rm -rf "$stage"
 echo "Packages in dist/:"
 ls -1 dist/*.deb
 
-# Errors fail; the warnings that remain are listed in README's Install section.
+# Errors fail the script; warnings are printed for review.
 lintian --fail-on error dist/*.changes

@@ -185,8 +185,8 @@ program_pids() {
 
 # Waits until a visible window whose title matches the pattern exists; prints its id.
 wait_window() {
-    local pattern=$1 seconds=$2
-    for _ in $(seq $((seconds * 5))); do
+    local pattern=$1 end=$((SECONDS + $2))
+    while [ $SECONDS -lt $end ]; do
         xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1 | grep . && return 0
         sleep 0.2
     done
@@ -194,7 +194,8 @@ wait_window() {
 }
 
 wait_file() {
-    for _ in $(seq $(($2 * 5))); do
+    local end=$((SECONDS + $2))
+    while [ $SECONDS -lt $end ]; do
         [ -f "$1" ] && return 0
         sleep 0.2
     done
@@ -233,8 +234,10 @@ step_program() {
 
     # A first start finds no settings: the program says so and writes the defaults. Getting
     # that far means it found its data tree (its pictures load before the settings).
+    # Without its data tree it reports an unexpected error (or a missing file) instead.
     local box
-    if ! box=$(wait_window "Settings File Error" 240); then
+    if ! box=$(wait_window "Settings File Error|Unexpected Error|Not Found|Missing" 240) ||
+        [[ "$(xdotool getwindowname "$box")" != *"Settings File Error"* ]]; then
         fail "the installed program did not reach its settings repair"
         visible_windows >&2
         cat "$work/program.log" >&2

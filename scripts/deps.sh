@@ -14,6 +14,8 @@ packages=(
     fonts-dejavu-core
     # checking the PDF files we write, running the program in a real window
     qpdf poppler-utils xvfb xauth xdotool imagemagick
+    # validating the installed desktop entry and AppStream metainfo
+    desktop-file-utils appstream
     # parlavox-service: an HTTP client for its tests, Apertium with the pairs it chains
     # through Spanish (cg3 runs a stage of ita-spa), FreeDict glossaries, WordNet and GCIDE;
     # curl for the run command's check that it answers

@@ -1,9 +1,11 @@
 // Generates the pictures and sounds of the program's data tree.
 //   parlavox-datagen OUTPUT_DATA_FOLDER VERSION
+//   parlavox-datagen --hicolor OUTPUT_ICON_THEME_FOLDER   (the program's icon for the menus)
 #include "Catalogue.h"
 #include "CueSynth.h"
 #include "IcoWriter.h"
 #include "PictureRenderer.h"
+#include "Recipes.h"
 #include "SplashPicture.h"
 #include "WavWriter.h"
 
@@ -50,6 +52,20 @@ bool writePicture(const QString& root, const PictureSpec& picture) {
     return false;
 }
 
+// The program's icon as the desktop's icon theme wants it: one PNG per usual size,
+// <folder>/<N>x<N>/apps/parlavox.png.
+int writeHicolor(const QString& folder) {
+    int status = 0;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString path = QStringLiteral("%1/%2x%2/apps/parlavox.png").arg(folder).arg(size);
+        if (!writeImage(path, PictureRenderer::render(recipe::translator, size), "png")) {
+            QTextStream(stderr) << "parlavox-datagen: cannot write " << path << '\n';
+            status = 1;
+        }
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -59,6 +75,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--hicolor"))
+        return writeHicolor(QDir(args[2]).absolutePath());
     if (args.size() != 3) {
         err << "usage: parlavox-datagen OUTPUT_DATA_FOLDER VERSION\n";
         return 2;

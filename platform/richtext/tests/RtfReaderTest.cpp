@@ -382,6 +382,8 @@ TEST(RtfReader, ListNumbersInEveryStyle) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatNumber(c.n, c.style), c.text) << c.n;
+}
+
 // Windows Latin-1 (also what an unknown code page is read as): the five bytes the code page
 // leaves undefined read as U+FFFD, like undecodable bytes of any code page, and no
 // character is written as one of them.

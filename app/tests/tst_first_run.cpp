@@ -268,8 +268,13 @@ void FirstRunTest::aNewUsersFirstStartRepairsRestartsAndTranslates() {
     QVERIFY2(!repair.isEmpty(), ReadFile(output).constData());
     const QString settings = home_ + "/.config/Quillmere/Parlavox/settings.ini";
     QVERIFY(!QFile::exists(settings));
-    Xdotool({"windowfocus", "--sync", repair, "key", "--window", repair, "Return"});
-    QVERIFY(first.waitForFinished(60000));
+    // OK is the default button. There is no window manager: the focus is set by hand.
+    for (int attempt = 0; attempt < 3 && first.state() != QProcess::NotRunning; ++attempt) {
+        Xdotool({"windowfocus", "--sync", repair});
+        Xdotool({"key", "--window", repair, "Return"});
+        first.waitForFinished(20000);
+    }
+    QVERIFY(first.waitForFinished(60000) || first.state() == QProcess::NotRunning);
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
     QCOMPARE(first.exitCode(), 0);
     QVERIFY(QFile::exists(settings));

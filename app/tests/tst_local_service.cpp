@@ -7,6 +7,8 @@
 #include "core/modSettings.h"
 #include "forms/Form1.h"
 #include "platform/browser/NetworkState.h"
+#include "platform/browser/WebBrowser.h"
+#include "platform/desktop/MessageBox.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
 #include "shell/TextBox.h"
@@ -290,7 +292,8 @@ void LocalServiceTest::aServiceStartedMomentsAgoIsWaitedForNotStartedTwice() {
         QFile f(QStringLiteral("/proc/%1/cmdline").arg(earlier.processId()));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    QTRY_VERIFY(cmdline().contains("--listen"));
+    // Past the exec: the name is the service's.
+    QTRY_VERIFY(cmdline().startsWith(dir_->filePath("parlavox-service").toUtf8()));
     QDir().mkpath(QFileInfo(LocalService::PidPath()).path());
     QFile pid(LocalService::PidPath());
     QVERIFY(pid.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -410,14 +413,20 @@ void LocalServiceTest::aTranslationWaitsForTheServiceTheProgramStarted() {
     Form1 form;
     form.Form_Load();
     form.Form_Activate();
+    modSettings::Settings().AgentOn = QStringLiteral("0");
+    script.clearRecords();
     TranslationExchange& exchange = TranslationExchange::Of(form);
     exchange.SetHomePage(home);
+    // The load's "about:blank" has come in.
+    QTRY_VERIFY(!exchange.WB2().Busy());
     StartTranslation(form);
     QVERIFY(exchange.RequestActive);
     QCOMPARE(form.StatusBar1->Panel(1)->Text(), QStringLiteral("Connecting, Please Wait..."));
-    // The window goes on meanwhile; nothing has been asked of the port yet.
+    // The window goes on meanwhile.
     QTest::qWait(300);
     QVERIFY(exchange.RequestActive);
+    const auto shown = platform::desktop::MessageBox::shown();
+    QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).prompt));
 
     PortServer listening(port, 200, ReadyBody);
     QTRY_VERIFY(listening.paths.contains("/"));
@@ -441,7 +450,9 @@ void LocalServiceTest::stopEndsTheWait() {
     Form1 form;
     form.Form_Load();
     form.Form_Activate();
+    modSettings::Settings().AgentOn = QStringLiteral("0");
     TranslationExchange::Of(form).SetHomePage(home);
+    QTRY_VERIFY(!TranslationExchange::Of(form).WB2().Busy());
     StartTranslation(form);
     TranslationExchange::Of(form).Stop();
     QVERIFY(!TranslationExchange::Of(form).RequestActive);

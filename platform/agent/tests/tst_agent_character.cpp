@@ -141,8 +141,9 @@ private slots:
         QCOMPARE(CharacterFolder::SearchPath(), (QStringList{folder_, first, second}));
         QStringList listed = CharacterFolder::List();
         listed.sort();
-        QCOMPARE(listed,
-                 (QStringList{second + "bolt.acs", first + "marla.acs", folder_ + "RoDoVo.ACS"}));
+        QStringList expected = {second + "bolt.acs", first + "marla.acs", folder_ + "RoDoVo.ACS"};
+        expected.sort();
+        QCOMPARE(listed, expected);
         QCOMPARE(CharacterFolder::Find("MARLA"), first + "marla.acs");
         QCOMPARE(CharacterFolder::Find("rodovo.acs"), folder_ + "RoDoVo.ACS");
         QCOMPARE(CharacterFolder::Find("merlinus"), QString());

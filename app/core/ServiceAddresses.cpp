@@ -3,7 +3,6 @@
 #include "core/ProgramFolder.h"
 
 #include <QSettings>
-#include <QUrl>
 
 ServiceAddresses::ServiceAddresses() {
     read(ProgramFolder::Resolve(QStringLiteral("data/services.ini")));
@@ -24,6 +23,10 @@ void ServiceAddresses::read(const QString& iniPath) {
     makerSite_ = value("MakerSite", makerSite_);
     while (makerSite_.endsWith(QLatin1Char('/')))
         makerSite_.chop(1);
+    makerMail_ = value("MakerMail", makerMail_);
+    const QString start = value("StartService", QStringLiteral("yes")).toLower();
+    startService_ = !(start == QLatin1String("no") || start == QLatin1String("false") ||
+                      start == QLatin1String("off") || start == QLatin1String("0"));
 }
 
 QString ServiceAddresses::MakerHome() const {
@@ -48,11 +51,4 @@ QString ServiceAddresses::ProductsPage() const {
 
 QString ServiceAddresses::ProductHome() const {
     return makerSite_ + QStringLiteral("/parlavox");
-}
-
-QString ServiceAddresses::MailAddress(const QString& department) const {
-    QString host = QUrl(makerSite_).host();
-    if (host.startsWith(QLatin1String("www.")))
-        host.remove(0, 4);
-    return department + QLatin1Char('@') + (host.isEmpty() ? QStringLiteral("localhost") : host);
 }

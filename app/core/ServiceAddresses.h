@@ -23,9 +23,14 @@ public:
     QString SpeechEnginesPage() const;
     QString ProductsPage() const;
     QString ProductHome() const;
-    // The maker's mail address for a department ("support", "suggestions", ...), on the
-    // maker's own domain.
-    QString MailAddress(const QString& department) const;
+    // The maker's mail address (MakerMail); empty when the file names none, and then the
+    // program shows no mail link.
+    QString MakerMail() const { return makerMail_; }
+    // Whether the program may start parlavox-service itself when the translation service's
+    // address is on this machine and nothing answers there (StartService, yes unless "no",
+    // "false", "off" or "0"). Tests that point at a port where nothing answers on purpose
+    // set it to no.
+    bool StartService() const { return startService_; }
 
 private:
     void read(const QString& iniPath);
@@ -33,4 +38,6 @@ private:
     QString translationHome_ = QStringLiteral("http://translate.quillmere.example/");
     QString dictionaryHost_ = QStringLiteral("dictionary.quillmere.example");
     QString makerSite_ = QStringLiteral("http://www.quillmere.example");
+    QString makerMail_;
+    bool startService_ = true;
 };

@@ -1,7 +1,9 @@
 #include "core/modMain.h"
 
 #include "core/Err.h"
+#include "core/LocalService.h"
 #include "core/ProgramFolder.h"
+#include "core/ServiceAddresses.h"
 #include "core/clsFS.h"
 #include "core/clsSplFolders.h"
 #include "core/clsWinVerMin.h"
@@ -45,6 +47,9 @@ void Main() {
     fs.CreateDir(appData + QStringLiteral("Quillmere/"));
     fs.CreateDir(appData + QStringLiteral("Quillmere/Parlavox/"));
     SettingsPath = appData + QStringLiteral("Quillmere/Parlavox/settings.ini");
+    // Our service on this machine is started now when nothing answers there, in the
+    // background, so it listens by the time the first translation goes out.
+    LocalService::Instance().Start(ServiceAddresses());
     frmSysTray::Create()->Show();
 }
 

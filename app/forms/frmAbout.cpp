@@ -102,19 +102,13 @@ QString frmAbout::VersionLine(int major, int minor, int revision) {
 }
 
 void frmAbout::Form_Load() {
-    const ServiceAddresses addresses;
     const QPixmap hand(ProgramFolder::Resolve(QStringLiteral("data/cursors/hand.cur")));
     const QCursor pointer = hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand);
-    const QStringList links = {addresses.MailAddress(QStringLiteral("support")),
-                               addresses.MailAddress(QStringLiteral("suggestions")),
-                               addresses.MailAddress(QStringLiteral("sales")),
-                               addresses.MailAddress(QStringLiteral("info")),
-                               addresses.ProductHome()};
     for (int i = 0; i < lblLink.size(); ++i) {
         lblLink[i]->setCursor(pointer);
-        lblLink[i]->setText(links[i]);
         SetLinkLook(i, false, false);
     }
+    ShowContacts(ServiceAddresses());
     Label1[0]->setText(modMain::ProductName);
     Label1[1]->setText(QStringLiteral("Copyright © 2026 Quillmere. All rights reserved."));
     Label1[3]->setText(QStringLiteral(
@@ -138,6 +132,20 @@ void frmAbout::Form_Load() {
     Image5->setCursor(pointer);
     // No title-bar icon of its own.
     setWindowIcon(QIcon());
+}
+
+void frmAbout::ShowContacts(const ServiceAddresses& addresses) {
+    const QString mail = addresses.MakerMail();
+    for (int i = 0; i < 4; ++i) {
+        lblLink[i]->setText(mail);
+        lblLink[i]->setVisible(!mail.isEmpty());
+        Label1[5 + i]->setVisible(!mail.isEmpty());
+    }
+    lblLink[4]->setText(addresses.ProductHome());
+    // Without the mail rows the web site stands first.
+    const int top = mail.isEmpty() ? 1380 : 1380 + 4 * 300;
+    Twips::Move(Label1[9], 240, top, 2000, 255);
+    Twips::Move(lblLink[4], 2280, top, 4000, 255);
 }
 
 void frmAbout::Command1_Click(int Index) {
@@ -164,6 +172,8 @@ void frmAbout::Command1_Click(int Index) {
 
 void frmAbout::lblLink_Click(int Index) {
     const QString address = lblLink[Index]->text();
+    if (address.isEmpty())
+        return;
     modMain::ShellOpen(Index == 4 ? address : QStringLiteral("mailto:") + address, this);
     SetLinkLook(Index, true, lblLink[Index]->font().underline());
 }

@@ -7,6 +7,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class ServiceAddresses;
 
 // The About window of the program: product, version, the maker's addresses as links, a
 // legal notice, the system-information button, and the speech attribution and credits.
@@ -19,6 +20,9 @@ public:
     static QString VersionLine(int major, int minor, int revision);
 
     void Form_Load();
+    // The maker's addresses as links: the mail address on the four contact rows (the rows
+    // are left out when the services file names no MakerMail), the product page last.
+    void ShowContacts(const ServiceAddresses& addresses);
     void Command1_Click(int Index);
     void lblLink_Click(int Index);
     void lblLink_MouseMove(int Index);

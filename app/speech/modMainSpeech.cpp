@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace modMain {
@@ -41,11 +42,10 @@ QString CharacterNameOf(const QString& fileName) {
 void GetCharacters(Form1& form) {
     ErrorTrap::Guard(QStringLiteral("modMain"), QStringLiteral("GetCharacters"), [&] {
         form.Combo2->clear();
-        const QDir folder(platform::agent::CharacterFolder::Path());
-        const QStringList files = folder.entryList(
-            {QStringLiteral("*.acs")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        // The user's own characters and the installed ones, one entry per name.
+        const QStringList files = platform::agent::CharacterFolder::List();
         for (const QString& file : files) {
-            const QString name = CharacterNameOf(file);
+            const QString name = CharacterNameOf(QFileInfo(file).fileName());
             if (name.isEmpty())
                 Err::Raise(5, QStringLiteral("Invalid procedure call or argument"),
                            QStringLiteral("modMain"));

@@ -1,9 +1,12 @@
+#include "core/ServiceAddresses.h"
 #include "forms/frmAbout.h"
 #include "platform/desktop/Shell.h"
 #include "support/DesktopScript.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using platform::desktop::Shell;
@@ -19,8 +22,21 @@ private slots:
     void contactsButtonSwitchesBackAndForth();
     void onlyTheLinkUnderTheMouseIsRed();
     void linksOpenMailAndTheWebSite();
+    void mailRowsOnlyWhenTheMakerHasAnAddress_data();
+    void mailRowsOnlyWhenTheMakerHasAnAddress();
 
 private:
+    // The addresses of a services file holding these lines.
+    static ServiceAddresses Addresses(const QByteArray& lines) {
+        static QTemporaryDir folder;
+        const QString path = folder.filePath("services.ini");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(lines) < 0)
+            qFatal("cannot write %s", qPrintable(path));
+        file.close();
+        return ServiceAddresses(path);
+    }
+
     std::unique_ptr<DesktopScript> script_;
 };
 
@@ -53,8 +69,7 @@ void AboutTest::showsTheProgram() {
     QCOMPARE(about.Label1[5]->text(), QString("Technical Support: "));
     QCOMPARE(about.Label1[9]->text(), QString("Website: "));
     QCOMPARE(about.Label4->text(), QString("The Credits:"));
-    for (QLabel* link : about.lblLink)
-        QVERIFY(!link->text().isEmpty());
+    QCOMPARE(about.lblLink[4]->text(), ServiceAddresses().ProductHome());
 }
 
 void AboutTest::contactsButtonSwitchesBackAndForth() {
@@ -91,6 +106,7 @@ void AboutTest::onlyTheLinkUnderTheMouseIsRed() {
 
 void AboutTest::linksOpenMailAndTheWebSite() {
     frmAbout about;
+    about.ShowContacts(Addresses("MakerMail=help@quillmere.example\n"));
     about.lblLink_Click(0);
     about.lblLink_Click(4);
     const QStringList opened = Shell::opened();
@@ -98,6 +114,42 @@ void AboutTest::linksOpenMailAndTheWebSite() {
     QCOMPARE(opened[0], "mailto:" + about.lblLink[0]->text());
     QCOMPARE(opened[1], about.lblLink[4]->text());
     QCOMPARE(about.lblLink[4]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+void AboutTest::mailRowsOnlyWhenTheMakerHasAnAddress_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("mail");
+    QTest::newRow("an address") << QByteArray("MakerSite=http://127.0.0.1:8731\n"
+                                              "MakerMail=help@quillmere.example\n")
+                                << "help@quillmere.example";
+    // The maker's site on this machine gives no mail address of its own.
+    QTest::newRow("none") << QByteArray("MakerSite=http://127.0.0.1:8731\nMakerMail=\n")
+                          << QString();
+    QTest::newRow("key absent") << QByteArray("MakerSite=http://127.0.0.1:8731\n") << QString();
+}
+
+void AboutTest::mailRowsOnlyWhenTheMakerHasAnAddress() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, mail);
+    frmAbout about;
+    about.ShowContacts(Addresses(file));
+    about.show();
+    about.Command1_Click(2); // the contact list
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(about.lblLink[i]->isVisible(), !mail.isEmpty());
+        QCOMPARE(about.Label1[5 + i]->isVisible(), !mail.isEmpty());
+        QCOMPARE(about.lblLink[i]->text(), mail);
+    }
+    QVERIFY(about.lblLink[4]->isVisible());
+    QCOMPARE(about.lblLink[4]->text(), QString("http://127.0.0.1:8731/parlavox"));
+    // Without mail rows the web site is the first row, not below a gap.
+    if (mail.isEmpty())
+        QCOMPARE(about.lblLink[4]->y(), about.Label1[5]->y());
+    else
+        QVERIFY(about.lblLink[4]->y() > about.lblLink[3]->y());
+    about.lblLink_Click(0);
+    const QStringList opened = Shell::opened();
+    QCOMPARE(opened, mail.isEmpty() ? QStringList() : QStringList{"mailto:" + mail});
 }
 
 QTEST_MAIN(AboutTest)

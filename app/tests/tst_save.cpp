@@ -5,13 +5,13 @@
 #include "core/modMain.h"
 #include "forms/Form1.h"
 #include "platform/desktop/MessageBox.h"
+#include "platform/richtext/RichTextBox.h"
 #include "save/EditorDocument.h"
 #include "save/SaveDialog.h"
 #include "save/SavePage.h"
 #include "save/VellixLibrary.h"
 #include "shell/clsPages.h"
 #include "support/DesktopScript.h"
-#include "platform/richtext/RichTextBox.h"
 #include "vellix/clsRTFEx.h"
 
 #include <QComboBox>
@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using platform::desktop::MessageBox;
@@ -44,35 +46,38 @@ QString Run(const QString& program, const QStringList& args, int* exitCode = nul
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Makes a folder that cannot be written. Permission bits do not stop root, so a test run
-// as root writes as an unprivileged user meanwhile.
+// Makes a folder that cannot be written. Permission bits do not stop root, so a test run as
+// root gives up the capabilities that pass over them meanwhile (this thread's effective
+// set; the save runs on it). It stays root, so it still reaches everything its own user
+// can, wherever the checkout is.
 class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(const QString& folder) : folder_(folder) {
         QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-        if (geteuid() == 0)
-            dropped_ = seteuid(65534) == 0;
+        if (syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        constexpr __u32 bypass = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+        reduced[0].effective &= ~bypass;
+        dropped_ =
+            (saved_[0].effective & bypass) != 0 && syscall(SYS_capset, &header_, reduced) == 0;
     }
     ~ReadOnlyFolder() {
-        if (dropped_ && seteuid(0) != 0)
-            qFatal("cannot return to the test's own user");
+        if (dropped_ && syscall(SYS_capset, &header_, saved_) != 0)
+            qFatal("cannot take back the test's own capabilities");
         QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
 private:
     QString folder_;
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2] = {};
     bool dropped_ = false;
 };
 
-// A temporary folder that every user may enter, so an unprivileged writer reaches the
-// read-only folder inside it.
 std::unique_ptr<QTemporaryDir> OpenTempDir() {
-    auto dir = std::make_unique<QTemporaryDir>();
-    QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                           QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
-                                           QFile::ExeGroup);
-    return dir;
+    return std::make_unique<QTemporaryDir>();
 }
 
 const QString Letter = QStringLiteral("Dear reader,\nthe price is 5 (five) euros.\nKind regards");
@@ -168,8 +173,8 @@ private slots:
         SaveDialog::SetNextFileName(path);
         form_->Corvel4_Click();
         QVERIFY(MessageBox::shown().isEmpty());
-        const std::string body = VellixLibrary::CreateRTFEx()->RTFEx(
-            form_->RichTextBox2->TextRTF().toStdString(), {});
+        const std::string body =
+            VellixLibrary::CreateRTFEx()->RTFEx(form_->RichTextBox2->TextRTF().toStdString(), {});
         const QByteArray expected = (SavePage::HtmlPageHead() + QString::fromStdString(body) +
                                      QStringLiteral("</body></html>\r\n"))
                                         .toUtf8();
@@ -208,8 +213,8 @@ private slots:
         QVERIFY(raw.contains("/BaseFont /Courier"));
         QVERIFY(raw.contains("/F1 10 Tf"));
         QVERIFY(raw.contains("/Rotate 0"));
-        const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path,
-                                                               QStringLiteral("-")});
+        const QString text = Run(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), path, QStringLiteral("-")});
         for (const QString& line : Letter.split(u'\n'))
             QVERIFY2(text.contains(line), qPrintable(text));
     }
@@ -303,7 +308,8 @@ private slots:
     }
 
     void theProgramStartsWithoutTheLibrary() {
-        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/parlavox");
+        const QString program =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/parlavox");
         if (!QFile::exists(program))
             QSKIP("the program is not built");
         const QString needed = Run(QStringLiteral("objdump"), {QStringLiteral("-p"), program});
@@ -322,7 +328,8 @@ private slots:
             ReadOnlyFolder locked(program + QStringLiteral("/data/temp"));
             resolved = WritableDataFolder::ResolveIn(program, rel);
         }
-        QCOMPARE(resolved, data_->path() + QStringLiteral("/Quillmere/Parlavox/data/temp/pdftemp.txt"));
+        QCOMPARE(resolved,
+                 data_->path() + QStringLiteral("/Quillmere/Parlavox/data/temp/pdftemp.txt"));
         QVERIFY(QFileInfo(resolved).dir().exists());
     }
 

@@ -65,6 +65,8 @@ class SpeechTest : public QObject {
 private slots:
     void initTestCase() {
         qputenv("XDG_DATA_HOME", dataHome_.path().toUtf8());
+        // Characters installed on this machine (XDG_DATA_DIRS) are not part of these tests.
+        qputenv("XDG_DATA_DIRS", (dataHome_.path() + "/no-shared").toUtf8());
         chars_ = dataHome_.path() + "/speaking-agent/chars/";
         modSettings::SetEndProgram([this] { ++ended_; });
     }

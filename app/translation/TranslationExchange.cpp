@@ -2,6 +2,7 @@
 
 #include "core/Err.h"
 #include "core/ErrorTrap.h"
+#include "core/LocalService.h"
 #include "core/ServiceAddresses.h"
 #include "core/modMain.h"
 #include "editor/EditorWindows.h"
@@ -150,8 +151,26 @@ void TranslationExchange::Translate() {
         form_.ShowStatus(QStringLiteral("Connecting, Please Wait..."), true);
         SetHourglass(true);
     });
-    step([&] { wb2_->Navigate(homePage_); });
+    step([&] { NavigateToHomePage(); });
     step([&] { RequestActive = true; });
+}
+
+void TranslationExchange::NavigateToHomePage() {
+    LocalService& service = LocalService::Instance();
+    if (!service.IsPending()) {
+        wb2_->Navigate(homePage_);
+        return;
+    }
+    // The program has just started its service, which may not listen yet: the request
+    // waits for it (the window stays usable, Stop ends the wait), a few seconds at most,
+    // then goes out whatever the outcome, so a service that never came up still ends in
+    // the failure path.
+    waitingForService_ = true;
+    service.WhenSettled(this, ServiceWaitMs, [this] {
+        if (!std::exchange(waitingForService_, false))
+            return;
+        ErrorTrap::Skip([&] { wb2_->Navigate(homePage_); });
+    });
 }
 
 void TranslationExchange::WB2_DownloadBegin() {
@@ -159,8 +178,7 @@ void TranslationExchange::WB2_DownloadBegin() {
     ErrorTrap::Skip([&] { wb2_->setOffline(false); });
 }
 
-void TranslationExchange::WB2_NavigateError(QObject* frame, const QString&, int statusCode,
-                                            bool*) {
+void TranslationExchange::WB2_NavigateError(QObject* frame, const QString&, int statusCode, bool*) {
     if (frame == wb2_->Object())
         failedLoad_ = statusCode;
 }
@@ -256,6 +274,7 @@ void TranslationExchange::ExtractTranslation() {
 
 void TranslationExchange::StopRequest() {
     RequestActive = false;
+    waitingForService_ = false;
     ErrorTrap::Skip([&] { wb2_->Stop(); });
     ErrorTrap::Skip([&] { SetInputsEnabled(true); });
     ErrorTrap::Skip([&] { wb2_->Navigate2(QStringLiteral("about:blank")); });
@@ -329,7 +348,9 @@ void TranslationExchange::Corvel1_Click(int Index) {
         case 8:
             frmKeyBoard::Open(form_);
             break;
-        case 9: editor::ShowFontOptions(form_); break;
+        case 9:
+            editor::ShowFontOptions(form_);
+            break;
         default:
             break;
         }

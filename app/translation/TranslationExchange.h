@@ -37,6 +37,9 @@ public:
     void SetHomePage(const QString& address) { homePage_ = address; }
     platform::browser::WebBrowser& WB2() const { return *wb2_; }
 
+    // How long a request waits for the service the program has just started.
+    static constexpr int ServiceWaitMs = 10000;
+
     QString PairCode;
     QString PendingText;
     bool RequestActive = false;
@@ -48,6 +51,7 @@ private:
     void WB2_DocumentComplete(QObject* frame, const QString& url);
     void WB2_ProgressChange(int progress, int progressMax);
     void WB2_NavigateError(QObject* frame, const QString& url, int statusCode, bool* cancel);
+    void NavigateToHomePage();
     void StopRequest();
     void FailTranslation(long number);
     void SetInputsEnabled(bool enabled);
@@ -60,4 +64,6 @@ private:
     // The status of the running load when it failed (no answer, cut short, an HTTP
     // error), else 0. Its page then completes as the failure it is, not as a result.
     long failedLoad_ = 0;
+    // The request waits for the service the program is starting (see NavigateToHomePage).
+    bool waitingForService_ = false;
 };

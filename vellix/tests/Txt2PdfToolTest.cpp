@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -42,10 +42,9 @@ protected:
     // shell is run before, as "umask 027 &&".
     ToolRun Tool(const std::string& args, const std::string& env = "",
                  const std::string& shell = "") {
-        const std::string command = "cd '" + dir_.string() + "' && " + shell +
-                                    " env -u SOURCE_DATE_EPOCH " +
-                                    env + " '" VELLIX_TOOL "' txt2pdf " + args +
-                                    " >stdout.txt 2>stderr.txt";
+        const std::string command =
+            "cd '" + dir_.string() + "' && " + shell + " env -u SOURCE_DATE_EPOCH " + env +
+            " '" VELLIX_TOOL "' txt2pdf " + args + " >stdout.txt 2>stderr.txt";
         const int raw = std::system(command.c_str());
         ToolRun run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -203,11 +202,14 @@ TEST_F(Txt2PdfToolTest, InputsItCannotReadAreNamedForWhatTheyAre) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vellix txt2pdf: File 'pipe' is not a regular file.\n");
 
-    // Unreadable: root reads everything, so it reads as nobody.
-    ::chmod(dir_.c_str(), 0755);
-    ::chmod((dir_ / "in.txt").c_str(), 0600);
-    run = Tool("in.txt out.pdf",
-               ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "");
+    // Unreadable, to its owner too. Root reads everything, so the tool runs without the
+    // capabilities that pass over permissions; it stays root and so still reaches itself and
+    // its library wherever the checkout is.
+    ::chmod((dir_ / "in.txt").c_str(), 0);
+    run = Tool("in.txt out.pdf", ::geteuid() == 0
+                                     ? "setpriv --bounding-set -dac_override,-dac_read_search "
+                                       "--inh-caps -dac_override,-dac_read_search"
+                                     : "");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vellix txt2pdf: File 'in.txt' cannot be read: Permission denied.\n");
     EXPECT_FALSE(fs::exists(dir_ / "out.pdf"));

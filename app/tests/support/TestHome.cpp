@@ -1,10 +1,11 @@
 #include "support/TestHome.h"
 
+#include "core/LocalService.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <cstdlib>
 #include <memory>
 
@@ -32,6 +33,9 @@ struct Home {
         qputenv("XDG_STATE_HOME", (home + QStringLiteral("/.local/state")).toLocal8Bit());
         qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toLocal8Bit());
         TestHome::InstallShippedCharacters(data);
+        // The shipped services file points at this machine: a program test that runs the
+        // start-up must not leave a real service running behind it.
+        LocalService::SetProgramStartsAllowed(false);
     }
 };
 

@@ -21,10 +21,25 @@ QString Key(const QString& id) {
     return id.toLower();
 }
 
-// The file the caller means: relative names live in the character folder, ".acs" may be
-// left out, and the name is matched without regard to case.
+// The file the caller means: relative names are looked up in the character folders
+// (CharacterFolder::Find), ".acs" may be left out, and the name is matched without regard to
+// case.
 QString Resolve(const QString& file) {
-    QString path = QFileInfo(file).isAbsolute() ? file : CharacterFolder::Path() + file;
+    if (!QFileInfo(file).isAbsolute()) {
+        const QString found = CharacterFolder::Find(file);
+        if (!found.isEmpty())
+            return found;
+        QString path = CharacterFolder::Path() + file;
+        if (!path.endsWith(QStringLiteral(".acs"), Qt::CaseInsensitive))
+            path += QStringLiteral(".acs");
+        if (!CharacterFolder::AnyFolderHolds(file))
+            Raise(AgentErrorNumbers::PathNotFound,
+                  QStringLiteral("The folder of the character file was not found: %1")
+                      .arg(QFileInfo(path).absolutePath()));
+        Raise(AgentErrorNumbers::FileNotFound,
+              QStringLiteral("The character file was not found: %1").arg(path));
+    }
+    QString path = file;
     if (!path.endsWith(QStringLiteral(".acs"), Qt::CaseInsensitive))
         path += QStringLiteral(".acs");
     const QFileInfo info(path);

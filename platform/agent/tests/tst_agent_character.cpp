@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +44,8 @@ private slots:
     void initTestCase() {
         SpeechPlayer::SetDeviceAllowed(false);
         qputenv("XDG_DATA_HOME", home_.path().toUtf8());
+        // Characters installed on this machine are not part of these tests.
+        qputenv("XDG_DATA_DIRS", (home_.path() + "/no-shared").toUtf8());
         folder_ = CharacterFolder::Path();
         QCOMPARE(folder_, home_.path() + QStringLiteral("/speaking-agent/chars/"));
     }
@@ -116,6 +119,45 @@ private slots:
         QCOMPARE(c->TTSModeID(), QStringLiteral("{gmw/en-US}"));
         c->SetTTSModeID("gmw/en");
         QCOMPARE(c->TTSModeID(), QStringLiteral("{gmw/en}"));
+    }
+
+    // The user's folder first, then each shared data folder in order; a relative entry is
+    // passed over, and on a name found twice the earlier folder's file is the one.
+    void sharedFoldersComeAfterTheUsersOwn() {
+        QTemporaryDir shared;
+        const QString first = shared.path() + "/first/speaking-agent/chars/";
+        const QString second = shared.path() + "/second/speaking-agent/chars/";
+        QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
+        QVERIFY(QFile::copy(Shipped + "/marla.acs", first + "marla.acs"));
+        QVERIFY(QFile::copy(Shipped + "/bolt.acs", second + "bolt.acs"));
+        QVERIFY(QFile::copy(Shipped + "/bolt.acs", second + "rodovo.acs")); // a clash
+        QVERIFY(QFile::copy(Shipped + "/bolt.acs", second + "Marla.acs"));  // another one
+        const QByteArray saved = qgetenv("XDG_DATA_DIRS");
+        qputenv(
+            "XDG_DATA_DIRS",
+            ("relative/share:" + shared.path() + "/first:" + shared.path() + "/second/").toUtf8());
+        const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_DIRS", saved); });
+
+        QCOMPARE(CharacterFolder::SearchPath(), (QStringList{folder_, first, second}));
+        QStringList listed = CharacterFolder::List();
+        listed.sort();
+        QStringList expected = {second + "bolt.acs", first + "marla.acs", folder_ + "RoDoVo.ACS"};
+        expected.sort();
+        QCOMPARE(listed, expected);
+        QCOMPARE(CharacterFolder::Find("MARLA"), first + "marla.acs");
+        QCOMPARE(CharacterFolder::Find("rodovo.acs"), folder_ + "RoDoVo.ACS");
+        QCOMPARE(CharacterFolder::Find("merlinus"), QString());
+
+        Agent agent;
+        agent.Characters().Load("A", "bolt");
+        QCOMPARE(agent.Characters().Character("A")->Name(), QStringLiteral("Bolt"));
+        agent.Characters().Load("B", "rodovo");
+        QCOMPARE(agent.Characters().Character("B")->Name(), QStringLiteral("Rodovo"));
+        QCOMPARE(ErrorOf([&] { agent.Characters().Load("C", "merlinus"); }), Err::FileNotFound);
+        // Without the user's folder the shared ones still hold the folder part.
+        QDir(folder_).removeRecursively();
+        QCOMPARE(ErrorOf([&] { agent.Characters().Load("C", "merlinus"); }), Err::FileNotFound);
+        QCOMPARE(ErrorOf([&] { agent.Characters().Load("C", "gone/x.acs"); }), Err::PathNotFound);
     }
 
     void showAndHideFastAndAnimated() {

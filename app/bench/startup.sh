@@ -16,7 +16,16 @@ display=:$((90 + RANDOM % 9))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+# A start with nothing answering at the services' address starts parlavox-service, detached;
+# the state folder is shared by every run so later runs find it, and it is stopped at the end.
+export XDG_STATE_HOME="$work/state"
+stop_service() {
+    local pid
+    pid=$(cat "$XDG_STATE_HOME/Quillmere/Parlavox/parlavox-service.pid" 2>/dev/null) || return 0
+    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$(readlink -f "$build/bin/parlavox-service")" ] &&
+        kill "$pid" 2>/dev/null || true
+}
+trap 'kill $xvfb 2>/dev/null || true; stop_service; rm -rf "$work"' EXIT
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 

@@ -184,6 +184,25 @@ program_pids() {
 }
 
 # Waits until a visible window whose title matches the pattern exists; prints its id.
+# A port on 127.0.0.1 where nothing listens now.
+free_port() {
+    local port
+    while :; do
+        port=$((20000 + RANDOM % 30000))
+        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
+    done
+}
+
+# The services started from the prefix (the program starts one detached).
+service_pids() {
+    local exe
+    for p in /proc/[0-9]*; do
+        exe=$(readlink "$p/exe" 2>/dev/null) || continue
+        [ "$exe" = "$PREFIX/bin/parlavox-service" ] && echo "${p#/proc/}"
+    done
+    return 0
+}
+
 wait_window() {
     local pattern=$1 end=$((SECONDS + $2))
     while [ $SECONDS -lt $end ]; do
@@ -225,10 +244,16 @@ step_program() {
     export QT_QPA_PLATFORM=xcb
     export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
     export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/runtime XDG_DATA_DIRS=$PREFIX/share
+    export XDG_STATE_HOME=$work/home/.local/state
     unset XDG_CONFIG_DIRS DBUS_SESSION_BUS_ADDRESS
     mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
     cleanups+=('for pid in $(program_pids); do kill "$pid"; done')
+    # The program starts its own service on the port its services file names: a free one,
+    # so that nothing else on this machine answers there. It outlives the program; stop it.
+    service_port=$(free_port)
+    sed -i "s|127\.0\.0\.1:8731|127.0.0.1:$service_port|" "$program_dir/data/services.ini"
+    cleanups+=('for pid in $(service_pids); do kill "$pid"; done')
 
     "$PREFIX/bin/parlavox" >"$work/program.log" 2>&1 &
 
@@ -251,19 +276,29 @@ step_program() {
     done
     [ -f "$settings" ] || fail "no settings written to $settings"
 
-    # Then it starts again with the default character. Today that character is looked for in
-    # the user's folder only: the program copies its repair copy there from its data tree.
-    # Once it also looks in $XDG_DATA_DIRS ($PREFIX/share/speaking-agent/chars holds the
-    # shipped characters), this becomes: no copy in the user's folder, and the main window
-    # ("^Parlavox$") shows.
-    local copy=$XDG_DATA_HOME/speaking-agent/chars/rodovo.acs
-    if wait_file "$copy" 240; then
-        cmp -s "$copy" "$program_dir/data/updates/rodovo.acs" ||
-            fail "the character copied is not the data tree's"
-    else
-        fail "the restarted program found no character"
+    # Then it starts again, finds the default character where the prefix installed it
+    # ($XDG_DATA_DIRS), so nothing is copied into the user's folder, and shows its window.
+    if ! wait_window "^Parlavox$" 240 >/dev/null; then
+        fail "the restarted program did not show its main window"
         visible_windows >&2
+        cat "$work/program.log" >&2
     fi
+    [ ! -e "$XDG_DATA_HOME/speaking-agent/chars/rodovo.acs" ] ||
+        fail "the program copied a character the prefix holds into the user's folder"
+
+    # Its services point at this machine, where nothing answers: it started the installed
+    # service itself, detached, and that service answers.
+    local ready="" service=""
+    for _ in $(seq 300); do
+        ready=$(curl -fs --max-time 1 "http://127.0.0.1:$service_port/ready" || true)
+        [ -n "$ready" ] && break
+        sleep 0.2
+    done
+    [ "$ready" = "parlavox-service ready" ] || fail "no service answers on port $service_port"
+    service=$(service_pids)
+    [ -n "$service" ] || fail "the service that answers is not the installed one"
+    grep -q "parlavox-service" "$XDG_STATE_HOME/Quillmere/Parlavox/parlavox-service.log" ||
+        fail "no service log in the user's state folder"
     grep -i "missing\|cannot\|not found" "$work/program.log" >&2 && fail "the program complained"
     return 0
 }

@@ -172,18 +172,20 @@ step_tools() {
     "$PREFIX/bin/parlavox-service" --help >/dev/null || fail "parlavox-service --help"
 }
 
-# The processes running the installed program (it starts itself again after a repair, out
-# of reach of its parent), found by their program file.
-program_pids() {
+# The processes running a program file of the prefix, found by that file: the program
+# starts itself again after a repair, and starts its service detached, out of reach of
+# their parents.
+pids_of() {
     local exe
     for p in /proc/[0-9]*; do
         exe=$(readlink "$p/exe" 2>/dev/null) || continue
-        [ "$exe" = "$program_dir/parlavox" ] && echo "${p#/proc/}"
+        [ "$exe" = "$1" ] && echo "${p#/proc/}"
     done
     return 0
 }
+program_pids() { pids_of "$program_dir/parlavox"; }
+service_pids() { pids_of "$PREFIX/bin/parlavox-service"; }
 
-# Waits until a visible window whose title matches the pattern exists; prints its id.
 # A port on 127.0.0.1 where nothing listens now.
 free_port() {
     local port
@@ -193,16 +195,7 @@ free_port() {
     done
 }
 
-# The services started from the prefix (the program starts one detached).
-service_pids() {
-    local exe
-    for p in /proc/[0-9]*; do
-        exe=$(readlink "$p/exe" 2>/dev/null) || continue
-        [ "$exe" = "$PREFIX/bin/parlavox-service" ] && echo "${p#/proc/}"
-    done
-    return 0
-}
-
+# Waits until a visible window whose title matches the pattern exists; prints its id.
 wait_window() {
     local pattern=$1 end=$((SECONDS + $2))
     while [ $SECONDS -lt $end ]; do

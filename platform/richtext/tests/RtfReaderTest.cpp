@@ -1,23 +1,15 @@
 #include "RtfReader.h"
 
 #include "CodePage.h"
+#include "Fixture.h"
 #include "RtfLabelsAndFields.h"
 #include "RtfWriter.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 using namespace platform::richtext;
 
 namespace {
-
-std::string Slurp(const std::string& name) {
-    std::ifstream in(std::string(RICHTEXT_FIXTURES) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string PlainText(const Paragraph& p) {
     std::string text;

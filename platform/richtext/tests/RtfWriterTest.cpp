@@ -1,12 +1,11 @@
 #include "RtfWriter.h"
 
+#include "Fixture.h"
 #include "RtfReader.h"
 #include "vellix/clsRTFEx.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sstream>
 
 using namespace platform::richtext;
 
@@ -113,13 +112,6 @@ TEST(RtfWriter, RoundTripKeepsEveryAttribute) {
 }
 
 namespace {
-
-std::string Slurp(const std::string& name) {
-    std::ifstream in(std::string(RICHTEXT_FIXTURES) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The words of a text, as runs of ASCII letters and digits: characters beyond ASCII and
 // HTML's tags and entities only part words, so the box's text and the converter's HTML

@@ -25,6 +25,9 @@ constexpr int kStartBoundMs = 60000;
 // The service ends itself once it has been idle this long (its --idle-exit); the next program
 // start brings it back.
 const QString kIdleExit = QStringLiteral("15");
+// Each question resets the service's idle clock; asked this often, it never ends under an open
+// program.
+constexpr int kKeepAliveMs = 5 * 60 * 1000;
 
 bool& ProgramStartsAllowed() {
     static bool allowed = true;
@@ -68,6 +71,8 @@ LocalService::LocalService(QString programFolder, QObject* parent)
     probeTimeout_.setSingleShot(true);
     retry_.setSingleShot(true);
     giveUp_.setSingleShot(true);
+    keepAlive_.setInterval(kKeepAliveMs);
+    connect(&keepAlive_, &QTimer::timeout, this, &LocalService::KeepAlive);
     connect(&probeTimeout_, &QTimer::timeout, this,
             [this] { ProbeFailed(QStringLiteral("no answer within 2 s")); });
     connect(&retry_, &QTimer::timeout, this, &LocalService::Probe);
@@ -138,6 +143,14 @@ void LocalService::Probe() {
             });
     probeTimeout_.start(kProbeTimeoutMs);
     socket->connectToHost(host_, port_);
+}
+
+void LocalService::KeepAlive() {
+    if (state_ != State::Ready)
+        return;
+    // Asked as at start: ours answers and stays; a refused port starts it again.
+    state_ = State::Checking;
+    Probe();
 }
 
 void LocalService::ProbeAnswered(const QByteArray& answer) {
@@ -278,6 +291,12 @@ bool LocalService::Launch() {
 
 void LocalService::Settle(State state) {
     state_ = state;
+    if (state == State::Ready) {
+        if (!keepAlive_.isActive())
+            keepAlive_.start();
+    } else {
+        keepAlive_.stop();
+    }
     probeTimeout_.stop();
     retry_.stop();
     giveUp_.stop();

@@ -14,7 +14,9 @@ class ServiceAddresses;
 // process and its restarts, and a later program finds it answering. What answers is ours
 // when GET /ready gives 200 and "parlavox-service ready\n"; anything else on the port is
 // left alone and named on standard error. Nothing here blocks: the check and the wait for
-// the service to listen run on the event loop.
+// the service to listen run on the event loop. While the program runs, the service it uses
+// is asked now and then, so it does not end itself as idle under a program that is open,
+// and is started again when it has gone.
 class LocalService : public QObject {
     Q_OBJECT
 
@@ -41,6 +43,9 @@ public:
     // Looks at the addresses and starts the service when they point at this machine,
     // StartService allows it and nothing answers there.
     void Start(const ServiceAddresses& addresses);
+
+    // How often a ready service is asked again (default 5 minutes, well inside its idle exit).
+    void SetKeepAliveInterval(int ms) { keepAlive_.setInterval(ms); }
 
     State CurrentState() const { return state_; }
     // The check or the start is still running: a request now would find nothing yet.
@@ -70,6 +75,7 @@ signals:
 
 private:
     void Probe();
+    void KeepAlive();
     void ProbeAnswered(const QByteArray& answer);
     void ProbeRefused();
     void ProbeFailed(const QString& why);
@@ -90,4 +96,5 @@ private:
     QTimer probeTimeout_;
     QTimer retry_;
     QTimer giveUp_;
+    QTimer keepAlive_;
 };

@@ -122,6 +122,7 @@ private slots:
     void leavesThePortAlone_data();
     void leavesThePortAlone();
     void aMissingServiceIsALineAndNoStart();
+    void keepsItsServiceAliveAndStartsItAgainWhenGone();
     void theProgramsOwnInstanceStartsNothingInTests();
     void aTranslationWaitsForTheServiceTheProgramStarted();
     void stopEndsTheWait();
@@ -272,6 +273,26 @@ void LocalServiceTest::waitingIsBounded() {
     gone.reset();
     QTest::qWait(300);
     QVERIFY(!ranAfter);
+}
+
+void LocalServiceTest::keepsItsServiceAliveAndStartsItAgainWhenGone() {
+    const quint16 port = FreePort();
+    LocalService service(ProgramFolderWithStandIn());
+    service.SetKeepAliveInterval(100);
+    {
+        PortServer listening(port, 200, ReadyBody);
+        service.Start(Addresses(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+        QTRY_COMPARE(service.CurrentState(), LocalService::State::Ready);
+        // While the program is open the service is asked now and then, so it does not end
+        // itself as idle under it.
+        QTRY_VERIFY(listening.paths.count("/ready") >= 3);
+        QCOMPARE(StartedWith(), QString());
+    }
+    // It has gone (ended, killed): the next question finds the port refused and starts it.
+    StderrCapture err;
+    QTRY_COMPARE(StartedWith(),
+                 QStringLiteral("--listen\n127.0.0.1:%1\n--idle-exit\n15\n").arg(port));
+    QCOMPARE(service.CurrentState(), LocalService::State::Starting);
 }
 
 void LocalServiceTest::aServiceStartedMomentsAgoIsWaitedForNotStartedTwice() {

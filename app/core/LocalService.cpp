@@ -109,12 +109,18 @@ void LocalService::Start(const ServiceAddresses& addresses) {
     Probe();
 }
 
+void LocalService::DropSocket() {
+    if (!socket_)
+        return;
+    // Its signals must not reach us once it is dropped; it goes when the event loop allows.
+    socket_->disconnect(this);
+    socket_->abort();
+    socket_->deleteLater();
+    socket_ = nullptr;
+}
+
 void LocalService::Probe() {
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
-        socket_->deleteLater();
-    }
+    DropSocket();
     answer_.clear();
     socket_ = new QTcpSocket(this);
     // A proxy from the environment must not stand between us and this machine.
@@ -224,12 +230,7 @@ bool LocalService::StartingElsewhere() const {
 
 void LocalService::ProbeFailed(const QString& why) {
     probeTimeout_.stop();
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
-        socket_->deleteLater();
-        socket_ = nullptr;
-    }
+    DropSocket();
     if (state_ == State::Starting) {
         retry_.start(kRetryMs);
         return;
@@ -300,12 +301,7 @@ void LocalService::Settle(State state) {
     probeTimeout_.stop();
     retry_.stop();
     giveUp_.stop();
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
-        socket_->deleteLater();
-        socket_ = nullptr;
-    }
+    DropSocket();
     emit Settled();
 }
 

@@ -75,6 +75,7 @@ signals:
 
 private:
     void Probe();
+    void DropSocket();
     void KeepAlive();
     void ProbeAnswered(const QByteArray& answer);
     void ProbeRefused();

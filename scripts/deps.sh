@@ -14,6 +14,8 @@ packages=(
     fonts-dejavu-core
     # checking the PDF files we write, running the program in a real window
     qpdf poppler-utils xvfb xauth xdotool imagemagick
+    # a notification area for the tray icon in a real X session
+    trayer
     # validating the installed desktop entry and AppStream metainfo
     desktop-file-utils appstream
     # parlavox-service: an HTTP client for its tests, Apertium with the pairs it chains

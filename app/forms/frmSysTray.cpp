@@ -15,9 +15,15 @@
 #include <QRadioButton>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
+
+std::optional<bool>& areaOverride() {
+    static std::optional<bool> available;
+    return available;
+}
 
 QPointer<frmSysTray>& instance() {
     static QPointer<frmSysTray> tray;
@@ -68,8 +74,15 @@ frmSysTray* frmSysTray::Instance() {
 
 bool frmSysTray::IconShown() {
     const frmSysTray* tray = Instance();
-    return tray && tray->TrayIcon && tray->TrayIcon->isVisible() &&
-           QSystemTrayIcon::isSystemTrayAvailable();
+    if (!tray || !tray->TrayIcon)
+        return false;
+    if (areaOverride())
+        return *areaOverride();
+    return tray->TrayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void frmSysTray::SetAreaAvailable(std::optional<bool> available) {
+    areaOverride() = available;
 }
 
 void frmSysTray::BuildMenu() {
@@ -207,7 +220,9 @@ void frmSysTray::MnuPop_Click(int Index) {
             modMain::OpenHelp();
             break;
         case 15:
-            form->close();
+            // Closing the main window unloads this window and its menu, which is still
+            // delivering this click: the close waits until the menu is done with it.
+            QTimer::singleShot(0, form, [form] { form->close(); });
             break;
         default:
             break;

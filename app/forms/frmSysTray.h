@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -25,6 +26,9 @@ public:
     // True while the icon sits in a notification area: only then may the main window hide
     // when minimised, or nothing would bring it back.
     static bool IconShown();
+    // Decides whether the desktop has a notification area, for tests on a desktop without
+    // one; nullopt asks the desktop again.
+    static void SetAreaAvailable(std::optional<bool> available);
     ~frmSysTray() override;
 
     void Show();

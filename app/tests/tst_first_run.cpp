@@ -17,6 +17,7 @@
 #include "shell/TextBox.h"
 #include "support/DesktopScript.h"
 #include "support/TestHome.h"
+#include "support/XSession.h"
 #include "translation/TranslationExchange.h"
 
 #include <QComboBox>
@@ -27,7 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -116,9 +116,6 @@ private slots:
     void aNewUsersFirstStartRepairsRestartsAndTranslates();
 
 private:
-    QString Xdotool(const QStringList& arguments);
-    // The visible window with exactly this title, waited for; empty when none came.
-    QString WaitForWindow(const QString& title, int timeoutMs);
     QProcessEnvironment ProgramEnvironment() const;
 
     QTemporaryDir work_;
@@ -127,31 +124,8 @@ private:
     QString home_;
     quint16 port_ = 0;
     QByteArray marker_;
-    QString display_;
-    QProcess xvfb_;
+    XDisplay display_;
 };
-
-QString FirstRunTest::Xdotool(const QStringList& arguments) {
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(10000);
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
-
-QString FirstRunTest::WaitForWindow(const QString& title, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        const QString id =
-            Xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}).section('\n', 0, 0);
-        if (!id.isEmpty())
-            return id;
-        QTest::qWait(200);
-    }
-    return {};
-}
 
 QProcessEnvironment FirstRunTest::ProgramEnvironment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -163,7 +137,7 @@ QProcessEnvironment FirstRunTest::ProgramEnvironment() const {
     // An installed copy's characters are in its share folder.
     env.insert("XDG_DATA_DIRS",
                QDir::cleanPath(sourceFolder_ + "/../../share") + ":/usr/local/share:/usr/share");
-    env.insert("DISPLAY", display_);
+    env.insert("DISPLAY", display_.Name());
     env.insert("QT_QPA_PLATFORM", "xcb");
     // Leaks at the end of the program's own run are other tests' business.
     env.insert("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
@@ -173,8 +147,7 @@ QProcessEnvironment FirstRunTest::ProgramEnvironment() const {
 }
 
 void FirstRunTest::initTestCase() {
-    if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-        QStandardPaths::findExecutable("xdotool").isEmpty())
+    if (!XDisplay::ToolsFound({"Xvfb", "xdotool"}))
         QSKIP("needs Xvfb and xdotool (bash scripts/deps.sh)");
     sourceFolder_ = qEnvironmentVariable("PARLAVOX_PROGRAM_DIR");
     if (sourceFolder_.isEmpty())
@@ -192,29 +165,15 @@ void FirstRunTest::initTestCase() {
             QSKIP("this parlavox-service has no --idle-exit yet");
     }
 
-    // The installed layout, in a temporary prefix; data/ is the original's but for the
-    // services file.
+    // The installed layout, in a temporary prefix, with a services file of the test's.
     const QString prefix = work_.filePath("prefix");
-    const QString folder = prefix + "/lib/parlavox";
-    QVERIFY(QDir().mkpath(folder + "/data") && QDir().mkpath(prefix + "/bin"));
-    program_ = folder + "/parlavox";
-    // A copy: the program folder is where the program file really lies.
-    QVERIFY(QFile::copy(sourceFolder_ + "/parlavox", program_));
-    QVERIFY(QFile::setPermissions(program_, QFile::ReadOwner | QFile::ExeOwner));
-    for (const QFileInfo& lib : QDir(sourceFolder_).entryInfoList({"*.so*"}, QDir::Files))
-        QVERIFY(QFile::link(lib.absoluteFilePath(), folder + "/" + lib.fileName()));
-    const QDir data(sourceFolder_ + "/data");
-    for (const QFileInfo& entry : data.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (entry.fileName().compare("services.ini", Qt::CaseInsensitive) != 0)
-            QVERIFY(QFile::link(entry.absoluteFilePath(), folder + "/data/" + entry.fileName()));
-    }
     port_ = FreePort();
     const QByteArray site = "http://127.0.0.1:" + QByteArray::number(port_);
-    QFile ini(folder + "/data/services.ini");
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("TranslationHome=" + site + "/\nDictionaryHost=127.0.0.1:" +
-              QByteArray::number(port_) + "\nMakerSite=" + site + "\nStartService=yes\n");
-    ini.close();
+    program_ = XSession::CopyProgramAsInstalled(
+        sourceFolder_, prefix,
+        "TranslationHome=" + site + "/\nDictionaryHost=127.0.0.1:" + QByteArray::number(port_) +
+            "\nMakerSite=" + site + "\nStartService=yes\n");
+    QVERIFY(!program_.isEmpty());
     QVERIFY(QFile::link(service, prefix + "/bin/parlavox-service"));
 
     // An empty home; from the build tree, the characters the run command installs.
@@ -224,16 +183,7 @@ void FirstRunTest::initTestCase() {
         QVERIFY(TestHome::InstallShippedCharacters(home_ + "/.local/share") > 0);
     marker_ = "PARLAVOX_FIRST_RUN_TEST=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
 
-    // A display of its own.
-    for (int n = 100; n < 200 && display_.isEmpty(); ++n) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            display_ = QStringLiteral(":%1").arg(n);
-    }
-    QVERIFY(!display_.isEmpty());
-    xvfb_.start("Xvfb", {display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    QVERIFY(xvfb_.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!Xdotool({"getdisplaygeometry"}).isEmpty(), 20000);
+    QVERIFY(display_.Start());
 }
 
 void FirstRunTest::cleanupTestCase() {
@@ -244,10 +194,6 @@ void FirstRunTest::cleanupTestCase() {
                 End(p.pid);
         for (const Found& p : ProcessesMarked(marker_))
             End(p.pid);
-    }
-    if (xvfb_.state() != QProcess::NotRunning) {
-        xvfb_.terminate();
-        xvfb_.waitForFinished(10000);
     }
 }
 
@@ -264,14 +210,14 @@ void FirstRunTest::aNewUsersFirstStartRepairsRestartsAndTranslates() {
 
     // The first start: the settings file is missing. The program has started the service
     // by now, in the background.
-    const QString repair = WaitForWindow("Parlavox: Settings File Error", 120000);
+    const QString repair = display_.WaitForWindow("Parlavox: Settings File Error", 120000);
     QVERIFY2(!repair.isEmpty(), ReadFile(output).constData());
     const QString settings = home_ + "/.config/Quillmere/Parlavox/settings.ini";
     QVERIFY(!QFile::exists(settings));
     // OK is the default button. There is no window manager: the focus is set by hand.
     for (int attempt = 0; attempt < 3 && first.state() != QProcess::NotRunning; ++attempt) {
-        Xdotool({"windowfocus", "--sync", repair});
-        Xdotool({"key", "--window", repair, "Return"});
+        display_.Xdotool({"windowfocus", "--sync", repair});
+        display_.Xdotool({"key", "--window", repair, "Return"});
         first.waitForFinished(20000);
     }
     QVERIFY(first.waitForFinished(60000) || first.state() == QProcess::NotRunning);
@@ -291,7 +237,7 @@ void FirstRunTest::aNewUsersFirstStartRepairsRestartsAndTranslates() {
         30000);
     QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(restarted)).canonicalFilePath(),
              QFileInfo(program_).canonicalFilePath());
-    QVERIFY2(!WaitForWindow("Parlavox", 120000).isEmpty(), ReadFile(output).constData());
+    QVERIFY2(!display_.WaitForWindow("Parlavox", 120000).isEmpty(), ReadFile(output).constData());
     QVERIFY(Alive(restarted));
 
     // One service, on the port, answering as ours; started once, detached.

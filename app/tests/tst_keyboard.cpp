@@ -7,6 +7,7 @@
 #include "support/DesktopScript.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QTest>
 #include <corvel/Corvel.h>
@@ -129,6 +130,32 @@ private slots:
         e->setCurrentIndex(2);
         e->setCurrentIndex(4);
         QCOMPARE(form_->Text1->Text(), QString::fromUtf8("éèé"));
+    }
+
+    // Coming back from the panel (or a menu) gives the focus back to Text1; only a person's
+    // own move into the box selects its text, or the next choice would replace it all.
+    void focusSelectsAllOnlyWhenAPersonMovesIt_data() {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("selectsAll");
+        QTest::newRow("window activated") << int(Qt::ActiveWindowFocusReason) << false;
+        QTest::newRow("popup closed") << int(Qt::PopupFocusReason) << false;
+        QTest::newRow("tab") << int(Qt::TabFocusReason) << true;
+        QTest::newRow("mouse") << int(Qt::MouseFocusReason) << true;
+    }
+    void focusSelectsAllOnlyWhenAPersonMovesIt() {
+        QFETCH(int, reason);
+        QFETCH(bool, selectsAll);
+        form_->FillLanguagePairs();
+        form_->Text1->SetText("Mdchen");
+        form_->Text1->SetSelStart(1);
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::FocusReason(reason));
+        QCoreApplication::sendEvent(form_->Text1, &focusIn);
+        QCoreApplication::processEvents();
+        QCOMPARE(form_->Text1->SelLength(), selectsAll ? 6 : 0);
+        if (!selectsAll) {
+            openPanel()->Combo1[0]->setCurrentIndex(2);
+            QCOMPARE(form_->Text1->Text().size(), 7);
+        }
     }
 
     void keysInAListChooseAndEscapeCloses() {

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -28,7 +29,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <QUrlQuery>
 #include <corvel/Corvel.h>
 
@@ -75,6 +75,7 @@ private slots:
     }
     void cleanup() {
         OpenDialog::SetAnswerer({});
+        frmSysTray::SetAreaAvailable(std::nullopt);
         delete tray_.data();
         form_.reset();
         AgentHost::DestroyAgent1();
@@ -98,9 +99,13 @@ private slots:
         QCOMPARE(tray_->TrayIcon->toolTip(), QString("Parlavox"));
     }
 
-    void iconOnlyWhereThereIsANotificationArea() {
-        QCOMPARE(tray_->TrayIcon->isVisible(), QSystemTrayIcon::isSystemTrayAvailable());
-        QCOMPARE(frmSysTray::IconShown(), QSystemTrayIcon::isSystemTrayAvailable());
+    void noIconWhereThereIsNoNotificationArea() {
+        // The offscreen desktop these tests run on has none; the tray session test shows the
+        // icon in a real one.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QSKIP("only the offscreen desktop is known to have no notification area");
+        QVERIFY(!tray_->TrayIcon->isVisible());
+        QVERIFY(!frmSysTray::IconShown());
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
@@ -146,23 +151,34 @@ private slots:
                  "Parlavox. " + ServiceAddresses().ProductHome());
     }
 
-    void aboutOpensModalAndTheMenuClosesIt() {
-        QPointer<QWidget> about;
-        bool wasModal = false;
-        QTimer closer;
-        closer.setSingleShot(true);
-        connect(&closer, &QTimer::timeout, this, [&] {
-            about = form_->frmAbout;
-            wasModal = about && about->isVisible() && about->isModal();
-            // The icon's right button closes it before the menu opens.
-            tray_->Form_MouseMove(frmSysTray::RightButtonUp);
-        });
-        closer.start(0);
+    // About is modal to the main window only: the icon and its menu stay usable, and its
+    // right click closes About before the menu opens.
+    void aboutBlocksOnlyTheMainWindowAndTheIconClosesIt() {
         tray_->MnuPop[10]->trigger();
-        QVERIFY(wasModal);
-        QVERIFY(about.isNull() || !about->isVisible());
-        QTRY_VERIFY(tray_->MnuPopMain->isVisible());
+        QPointer<QWidget> about = form_->frmAbout;
+        QVERIFY(about && about->isVisible());
+        QCOMPARE(about->windowModality(), Qt::WindowModal);
+        QCOMPARE(about->parentWidget(), form_.get());
+        QCOMPARE(QApplication::activeModalWidget(), about.data());
+        // (The offscreen desktop deactivates the program when About goes, which closes the
+        // menu again; the tray session test sees it stay open on a real desktop.)
+        int menuShown = 0;
+        bool aboutOpenWithMenu = false;
+        const auto watch = connect(tray_->MnuPopMain, &QMenu::aboutToShow, this, [&] {
+            ++menuShown;
+            aboutOpenWithMenu = about && about->isVisible();
+        });
+        tray_->Form_MouseMove(frmSysTray::RightButtonUp);
+        disconnect(watch);
+        QCOMPARE(menuShown, 1);
+        QVERIFY(!aboutOpenWithMenu);
+        QTRY_VERIFY(about.isNull());
         tray_->MnuPopMain->hide();
+        // Opened again, it starts afresh.
+        form_->ShowAbout();
+        QVERIFY(form_->frmAbout && form_->frmAbout != about);
+        form_->frmAbout->close();
+        QTRY_VERIFY(form_->frmAbout.isNull());
     }
 
     void doubleClickRestoresASingleClickDoesNothing() {
@@ -176,16 +192,24 @@ private slots:
         QVERIFY(!form_->isMinimized());
     }
 
+    void minimisingHidesOnlyWhenTheIconCanBringItBack_data() {
+        QTest::addColumn<bool>("area");
+        QTest::addColumn<bool>("hideWhenMinimized");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("icon shown, hiding chosen") << true << true << true;
+        QTest::newRow("icon shown, hiding not chosen") << true << false << false;
+        QTest::newRow("no notification area") << false << true << false;
+    }
     void minimisingHidesOnlyWhenTheIconCanBringItBack() {
-        form_->HideWhenMinimized = true;
-        form_->showMinimized();
+        QFETCH(bool, area);
+        QFETCH(bool, hideWhenMinimized);
+        QFETCH(bool, hidden);
+        frmSysTray::SetAreaAvailable(area);
+        form_->HideWhenMinimized = hideWhenMinimized;
+        // As the desktop minimises it: the state changes, nothing shows the window again.
+        form_->setWindowState(form_->windowState() | Qt::WindowMinimized);
         QTRY_VERIFY(form_->isMinimized());
-        QCOMPARE(form_->isVisible(), !frmSysTray::IconShown());
-        form_->showNormal();
-        form_->HideWhenMinimized = false;
-        form_->showMinimized();
-        QTRY_VERIFY(form_->isMinimized());
-        QVERIFY(form_->isVisible());
+        QTRY_COMPARE(form_->isVisible(), !hidden);
     }
 
     void readItemsPrepareTheReaderWithoutReading() {
@@ -221,15 +245,23 @@ private slots:
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
-    // Last: closing the main window ends the program's event loop.
+    // Last: closing the main window ends the program's event loop. Exit is clicked in the
+    // open menu, which is still delivering the click while the close unloads it.
     void helpAndExit() {
         tray_->MnuPop[13]->trigger();
         QCOMPARE(ProgramRunner::started().size() + Shell::opened().size(), 1);
         QPointer<frmSysTray> tray(tray_);
-        tray_->MnuPop[15]->trigger();
-        // Closing the main window unloads the tray window with its icon.
-        QVERIFY(!form_->isVisible());
+        QPointer<QMenu> menu(tray_->MnuPopMain);
+        menu->popup(QPoint(20, 20));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(tray_->MnuPop[15]).center());
+        // Not while the menu is still delivering the click: its own code goes on using it.
+        QVERIFY(!menu.isNull());
+        // Closing the main window unloads the tray window with its icon and menu.
+        QTRY_VERIFY(!form_->isVisible());
         QTRY_VERIFY(tray.isNull());
+        QVERIFY(menu.isNull());
     }
 };
 

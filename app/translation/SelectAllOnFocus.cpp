@@ -1,6 +1,7 @@
 #include "translation/SelectAllOnFocus.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -13,6 +14,12 @@ void SelectAllOnFocus::Watch(QObject* box) {
 
 bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
+        // The focus coming back with its window (from the special character panel, another
+        // program or a menu) is no choice of the box: selecting all there would make the
+        // next character typed or chosen replace the whole text.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return QObject::eventFilter(watched, event);
         // After the event: a mouse press that gave the focus would otherwise place the
         // caret over the selection.
         QPointer<QObject> box(watched);

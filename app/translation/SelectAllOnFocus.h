@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-// Selects the whole text of a box when it receives the focus, so typing replaces it.
+// Selects the whole text of a box when a person moves the focus into it (click, Tab,
+// access key), so typing replaces it; not when the focus merely returns with its window.
 class SelectAllOnFocus : public QObject {
     Q_OBJECT
 public:

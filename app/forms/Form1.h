@@ -115,6 +115,8 @@ public:
     void Option2_Click(int Index);
     void Option5_Click(int Index);
     void Slider1_Change(int Index);
+    // Writes a slider's value into its label ("150 WPM", ...).
+    void ShowSliderValue(int Index);
     void Label2_Click(int Index);
 
     // The editor's own handlers (app/editor/).

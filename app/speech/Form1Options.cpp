@@ -46,8 +46,16 @@ void SetDefaultSetting(Form1& form) {
                 throw;
         }
     };
-    listStep([&] { SetListText(form.Combo2, s.Character); });
-    listStep([&] { SetListText(form.txtTTS, s.Voice); });
+    // Putting a text into a list runs its choice handler, as choosing it by hand would: a
+    // reset from "Turn Off" must enable the balloon styles again.
+    listStep([&] {
+        SetListText(form.Combo2, s.Character);
+        form.Combo2_Click();
+    });
+    listStep([&] {
+        SetListText(form.txtTTS, s.Voice);
+        form.txtTTS_Click();
+    });
     const int values[] = {150, 85, 100};
     for (int i = 0; i < 3 && i < form.Slider1.size(); ++i)
         form.Slider1[i]->setValue(values[i]);
@@ -119,13 +127,19 @@ void Form1::txtTTS_Click() {
     EnableApply(*this);
 }
 
-void Form1::Slider1_Change(int Index) {
+void Form1::ShowSliderValue(int Index) {
     static const int labels[] = {17, 19, 20};
     static const char* const units[] = {" WPM", " Hz", " %"};
-    if (Index < 0 || Index > 2)
+    if (Index < 0 || Index > 2 || Index >= Slider1.size())
         return;
     if (QLabel* label = Label1.value(labels[Index]))
         label->setText(QString::number(Slider1.at(Index)->value()) + QLatin1String(units[Index]));
+}
+
+void Form1::Slider1_Change(int Index) {
+    if (Index < 0 || Index > 2)
+        return;
+    ShowSliderValue(Index);
     EnableApply(*this);
 }
 

@@ -85,6 +85,10 @@ void Form1::ShowSettingsOnOptionsPage() {
                 Err::Raise(13, QStringLiteral("Type mismatch"), QStringLiteral("Form1"));
             Slider1[i]->setValue(value);
         });
+    // A stored value equal to where the slider already stands moves nothing, so the value
+    // labels are filled here and not only by the sliders' change handler.
+    for (int i = 0; i < 3; ++i)
+        ShowSliderValue(i);
     Skip([&] {
         if (QRadioButton* option = Option2.value(s.BalloonStyle.toInt()))
             option->setChecked(true);

@@ -336,6 +336,57 @@ private slots:
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
+    // A slider standing at its minimum does not move when given that value, and its label
+    // must still show it.
+    void storedValuesShowInTheirLabels_data() {
+        QTest::addColumn<QByteArray>("numbers");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("each at its minimum")
+            << QByteArray("\"50\",\"50\",\"1\"") << QStringList{"50 WPM", "50 Hz", "1 %"};
+        QTest::newRow("defaults") << QByteArray("\"150\",\"85\",\"100\"")
+                                  << QStringList{"150 WPM", "85 Hz", "100 %"};
+    }
+    void storedValuesShowInTheirLabels() {
+        QFETCH(QByteArray, numbers);
+        QFETCH(QStringList, labels);
+        WriteAll(modMain::SettingsPath, "\"Rodovo\",\"1\",\"1\"," + numbers +
+                                            ",\"English (America)\",\"{}\",\"[]\"\r\n");
+        Form1 form;
+        form.Form_Load();
+        QCOMPARE(form.Label1.value(17)->text(), labels[0]);
+        QCOMPARE(form.Label1.value(19)->text(), labels[1]);
+        QCOMPARE(form.Label1.value(20)->text(), labels[2]);
+        QVERIFY(!form.Corvel5.at(1)->Enabled());
+    }
+
+    // Reset puts the character into its list as a choice: from "Turn Off" the balloon styles
+    // come back, whether or not the window has been activated yet.
+    void resetFromTurnOffEnablesTheBalloonStyles_data() {
+        QTest::addColumn<bool>("activated");
+        QTest::newRow("while loading") << false;
+        QTest::newRow("after activation") << true;
+    }
+    void resetFromTurnOffEnablesTheBalloonStyles() {
+        QFETCH(bool, activated);
+        WriteAll(modMain::SettingsPath, "\"Turn Off\",\"0\",\"0\",\"150\",\"85\",\"100\","
+                                        "\"English (America)\",\"{}\",\"[]\"\r\n");
+        Form1 form;
+        form.Form_Load();
+        form.ListFilled = activated;
+        QVERIFY(!form.Label1.value(26)->isEnabled());
+        QVERIFY(!form.Option2.value(2)->isEnabled());
+        form.Corvel5_Click(0);
+        QCOMPARE(form.Combo2->currentText(), QString("Rodovo"));
+        QVERIFY(form.Label1.value(26)->isEnabled());
+        for (int i = 0; i <= 3; ++i)
+            QVERIFY2(form.Option2.value(i)->isEnabled(), qPrintable(QString::number(i)));
+        QVERIFY(form.Option2.value(1)->isChecked());
+        QCOMPARE(modSettings::Settings().AgentOn, QString("1"));
+        QCOMPARE(modSettings::Settings().BalloonStyle, QString("1"));
+        QVERIFY(ReadAll(modMain::SettingsPath).startsWith("\"Rodovo\",\"1\",\"1\","));
+        QVERIFY(!form.Corvel5.at(1)->Enabled());
+    }
+
     void turnOffTurnsTheAgentOffAtOnce() {
         WriteAll(modMain::SettingsPath, DefaultLine);
         Form1 form;

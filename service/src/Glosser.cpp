@@ -124,7 +124,8 @@ bool startsUpper(std::string_view word) {
 }
 
 // The text with its first letter upper-cased (ASCII, Latin-1, Cyrillic).
-std::string capitalised(std::string text) {
+std::string capitalised(const std::string& word) {
+    std::string text = word;
     if (text.empty())
         return text;
     const auto a = static_cast<unsigned char>(text[0]);
@@ -681,7 +682,7 @@ std::string Glosser::Gloss(std::string_view text) const {
         if (gloss.empty())
             gloss = std::string(piece);
         else if (sentenceStart && startsUpper(piece))
-            gloss = capitalised(std::move(gloss));
+            gloss = capitalised(gloss);
         out += gloss;
         if (tokens[t].spaceAfter)
             out += ' ';

@@ -169,9 +169,6 @@ const Row Rows[] = {
     {"take", Kind::Verb, {"take takes took taken", "nehmen nehme nimmst nimmt nahm", "nemen neem neemt nam", "prendre prends prend prenons prenez prennent pris", "~take"}},
     {"eat", Kind::Verb, {"eat eats ate eaten", "essen esse isst aß", "eten eet at", "manger mange manges mangeons mangez mangent", "ем ест едим едите едят ешь"}},
     {"say", Kind::Verb, {"say says said", "sagen sage sagt sagte", "zeggen zeg zegt zei", "dire dis dit disons dites disent", "~say"}},
-    {"write", Kind::Verb, {"write writes wrote written", "schreiben schreibe schreibst schreibt schrieb", "schrijven schrijf schrijft schreef", "écrire écris écrit écrivons écrivez écrivent", "пишу пишет пишем пишете пишут пишешь писать"}},
-    {"read", Kind::Verb, {"read reads", "lesen lese liest las", "lezen lees leest las", "lire lis lit lisons lisez lisent lu", "читаю читает читаем читаете читают читаешь читать"}},
-    {"live", Kind::Verb, {"live lives lived", "wohnen wohne wohnst wohnt lebe lebt leben", "wonen woon woont", "habiter habite habites habitons habitez habitent vis vit vivre", "живу живёт живет живём живем живут живёшь жить"}},
 };
 
 struct Index {

@@ -26,8 +26,8 @@ bool wordByte(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0x80;
 }
 
-// Used when a language's Hunspell dictionary is not installed: a few inflection endings
-// per source language, longest first, with what replaces them.
+// Used when a language's Hunspell dictionary is not installed or has no stem for a word:
+// a few inflection endings per source language, longest first, with what replaces them.
 const std::vector<std::pair<std::string, std::string>>& endingsOf(const std::string& lang) {
     static const std::vector<std::pair<std::string, std::string>> eng = {
         {"ies", "y"}, {"ing", ""}, {"ing", "e"}, {"ied", "y"}, {"es", ""},
@@ -362,17 +362,12 @@ std::string Glosser::lookupReversed(const Source& source, const std::string& for
     return found == source.reversedWords.end() ? std::string() : found->second;
 }
 
-namespace {
-
-bool isNoun(const std::string& grammar) {
-    return EnglishCounts::PosOf(grammar) == EnglishCounts::Noun;
-}
-
-} // namespace
-
 std::string Glosser::lookupForward(const Source& source, const std::string& form,
                                    Hints hints) const {
-    const auto entries = source.dictionary.Find(form);
+    auto entries = source.dictionary.Find(form);
+    if (entries.size() > 24)
+        entries.resize(24);
+    const std::vector<std::string> texts = source.dictionary.Texts(entries);
     struct Choice {
         Candidate candidate;
         double weight = 0; // the entry's share: its size, more when it is the exact form
@@ -380,16 +375,18 @@ std::string Glosser::lookupForward(const Source& source, const std::string& form
         int entry = 0;     // the entry's place among the word's
     };
     std::vector<Choice> choices;
-    size_t read = 0;
     int entryNumber = 0;
-    for (const auto& e : entries) {
-        if (++read > 24)
-            break;
-        const std::string text = source.dictionary.Text(e);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const DictdDatabase::Entry& e = entries[i];
+        const std::string& text = texts[i];
         // Entries filed under the word as another entry's abbreviation ("CAT" for
         // computed axial tomography) do not start with it and are passed over.
-        const std::string head = AsciiLower(text.substr(0, e.headword.size()));
-        const char after = text.size() > e.headword.size() ? text[e.headword.size()] : '\n';
+        // The French indexes file "aujourd'hui" as "aujourdhui".
+        std::string written = text.substr(0, text.find('\n'));
+        if (e.headword.find('\'') == std::string::npos)
+            written.erase(std::remove(written.begin(), written.end(), '\''), written.end());
+        const std::string head = AsciiLower(written.substr(0, e.headword.size()));
+        const char after = written.size() > e.headword.size() ? written[e.headword.size()] : '\n';
         if (head != AsciiLower(e.headword) || (after != ' ' && after != '\n' && after != '/'))
             continue;
         if (hints.caseMatters && startsUpper(text) != startsUpper(form))
@@ -413,12 +410,14 @@ std::string Glosser::lookupForward(const Source& source, const std::string& form
     }
     if (choices.empty())
         return {};
-    // A noun is wanted and the word can be one: its other senses are left out.
-    if (hints.noun &&
-        std::any_of(choices.begin(), choices.end(),
-                    [](const Choice& c) { return isNoun(c.candidate.grammar); }))
+    // A noun or a verb is wanted and the word can be one: its other senses are left out.
+    const auto wanted = [&hints](const Choice& c) {
+        const auto pos = EnglishCounts::PosOf(c.candidate.grammar);
+        return hints.noun ? pos == EnglishCounts::Noun : pos == EnglishCounts::Verb;
+    };
+    if ((hints.noun || hints.verb) && std::any_of(choices.begin(), choices.end(), wanted))
         choices.erase(std::remove_if(choices.begin(), choices.end(),
-                                     [](const Choice& c) { return !isNoun(c.candidate.grammar); }),
+                                     [&](const Choice& c) { return !wanted(c); }),
                       choices.end());
 
     if (target_ == "eng" && aids_.english) {
@@ -479,31 +478,67 @@ std::string Glosser::lookup(const Source& source, const std::string& form, Hints
     return source.reversed ? lookupReversed(source, form) : lookupForward(source, form, hints);
 }
 
-std::string Glosser::dictionaryWord(std::string_view word, bool sentenceStart, bool noun) const {
+namespace {
+
+// A Dutch verb's infinitive from the stem Hunspell gives ("lees" -> "lezen", "woon" ->
+// "wonen", "schrijf" -> "schrijven", "werk" -> "werken").
+std::string dutchInfinitive(std::string stem) {
+    if (stem.size() < 2)
+        return {};
+    char& last = stem.back();
+    if (last == 'f')
+        last = 'v';
+    else if (last == 's')
+        last = 'z';
+    const size_t n = stem.size();
+    if (n >= 3 && stem[n - 2] == stem[n - 3] && std::string_view("aeou").find(stem[n - 2]) !=
+                                                    std::string_view::npos)
+        stem.erase(n - 2, 1); // a long vowel is written once in an open syllable
+    return stem + "en";
+}
+
+} // namespace
+
+std::string Glosser::dictionaryWord(std::string_view word, bool sentenceStart, Hints hints) const {
     if (!main_)
         return {};
     // The word's dictionary forms first ("nouvelle" the adjective is "nouveau", not the
     // noun "nouvelle"), then the word as written; a name inside a sentence as written
-    // ("Paris" is not "paris", bets).
+    // ("Paris" is not "paris", bets), and German words too: the German Hunspell roots
+    // are not always headwords ("Katze" has the root "Katz", dialect for a girl).
     std::vector<std::string> forms;
     const auto add = [&forms](std::string form) {
         if (!form.empty() && std::find(forms.begin(), forms.end(), form) == forms.end())
             forms.push_back(std::move(form));
     };
-    if (source_ != "deu" && !sentenceStart && startsUpper(word))
+    if (source_ == "deu" || (!sentenceStart && startsUpper(word)))
         add(std::string(word));
     if (source_ == "eng" && aids_.english)
         for (std::string& base : aids_.english->BaseForms(word))
             add(std::move(base));
+    // Without a usable stem, the few endings below are tried last.
     bool stemmed = false;
     if (aids_.stemmer && aids_.stemmer->Available()) {
-        stemmed = true;
         for (std::string& stem : aids_.stemmer->Stems(word)) {
             // A German noun is written with a capital: inside a sentence its lower-case
             // stems are other words ("Gärten" is not "gären").
             if (source_ == "deu" && !sentenceStart && startsUpper(word) && !startsUpper(stem))
                 continue;
+            // Inflection here is at the end: a stem that does not start as the word does
+            // has lost a prefix it never had ("reads" is not "re-" "ad" "-s").
+            const std::string foldedStem = foldCase(stem);
+            if (foldedStem.empty() || foldCase(word).compare(0, 1, foldedStem, 0, 1) != 0)
+                continue;
+            // A Dutch verb's stem is its first person ("lees"); the dictionary has its
+            // infinitive ("lezen"), first when a verb is wanted.
+            if (source_ == "nld" && stem != word) {
+                if (hints.verb)
+                    forms.insert(forms.begin(), dutchInfinitive(stem));
+                else
+                    add(dutchInfinitive(stem));
+            }
             add(std::move(stem));
+            stemmed = true;
         }
     }
     add(std::string(word));
@@ -515,9 +550,7 @@ std::string Glosser::dictionaryWord(std::string_view word, bool sentenceStart, b
         bare.erase(std::remove(bare.begin(), bare.end(), '\''), bare.end());
         add(std::move(bare));
     }
-    Hints hints;
     hints.caseMatters = source_ == "deu" && !sentenceStart;
-    hints.noun = noun;
     for (const Source* source : {main_.get(), backup_.get()}) {
         if (!source)
             continue;
@@ -541,7 +574,7 @@ std::string Glosser::Word(std::string_view word) const {
     const GlossWords::Meaning closed = GlossWords::Find(source_, foldCase(word));
     if (closed.Found())
         return GlossWords::Render(closed, target_);
-    return dictionaryWord(word, false, false);
+    return dictionaryWord(word, false, Hints{});
 }
 
 namespace {
@@ -669,9 +702,11 @@ std::string Glosser::Gloss(std::string_view text) const {
             // After an article and at a clause's end or before a small word, a noun.
             const GlossWords::Meaning* next = neighbour(t, 1);
             const GlossWords::Meaning* previous = neighbour(t, -1);
-            const bool noun = previous && previous->kind == GlossWords::Kind::Article &&
-                              (!next || next->Found());
-            gloss = dictionaryWord(piece, sentenceStart, noun);
+            Hints hints;
+            hints.noun = previous && previous->kind == GlossWords::Kind::Article &&
+                         (!next || next->Found());
+            hints.verb = previous && previous->kind == GlossWords::Kind::Subject;
+            gloss = dictionaryWord(piece, sentenceStart, hints);
             if (gloss.empty() && piece.find('-') != std::string_view::npos)
                 gloss = hyphenated(piece);
         }

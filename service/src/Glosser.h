@@ -66,12 +66,14 @@ private:
     struct Source;
 
     // What the words around tell about one: that a German word is not a noun (written
-    // small inside a sentence), that it is one (after an article, before a clause's end).
+    // small inside a sentence), that it is one (after an article, before a clause's end),
+    // that it is a verb (after a subject pronoun).
     struct Hints {
         bool caseMatters = false;
         bool noun = false;
+        bool verb = false; // after a subject pronoun
     };
-    std::string dictionaryWord(std::string_view word, bool sentenceStart, bool noun) const;
+    std::string dictionaryWord(std::string_view word, bool sentenceStart, Hints hints) const;
     std::string hyphenated(std::string_view word) const;
     std::string lookup(const Source& source, const std::string& form, Hints hints) const;
     std::string lookupForward(const Source& source, const std::string& form, Hints hints) const;

@@ -26,6 +26,8 @@ packages=(
     dict-freedict-eng-nld dict-freedict-nld-eng dict-freedict-nld-fra dict-freedict-fra-nld
     dict-freedict-eng-deu dict-freedict-deu-eng dict-freedict-fra-deu dict-freedict-deu-fra
     dict-freedict-eng-rus wordnet-base dict-gcide
+    # the glosses' stemmer: Hunspell and the dictionaries of the glossed languages
+    libhunspell-dev hunspell-de-de hunspell-nl hunspell-fr hunspell-en-us hunspell-ru
     # copies of the service behind a load balancer (service/haproxy/ and its test)
     haproxy
     # printing: the CUPS client library, and a scheduler with a PDF queue for the tests

@@ -8,6 +8,7 @@
 3. Warm: 200 words English to French, once the engines run.
 4. Fairness: English to Spanish for one client while 8 others send 200-word texts and
    8 KB texts the service must refuse.
+5. Glosses: a 200-word text of every glossed pair, first and warm (bench_gloss.py).
 """
 import concurrent.futures
 import os
@@ -22,6 +23,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bench_service import TEXT as LONG_TEXT, family, memory, summary, timed  # noqa: E402
+import bench_gloss  # noqa: E402
 
 TEXT = " ".join(LONG_TEXT.split()[:200])  # the most the program sends
 
@@ -109,6 +111,9 @@ def main():
         print("   after: %d processes, RSS %.0f MiB, PSS %.0f MiB" % (len(pids), rss, pss))
     finally:
         s.close()
+
+    print("5. ", end="")
+    bench_gloss.timings(binary, extra)
 
 
 if __name__ == "__main__":

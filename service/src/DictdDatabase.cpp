@@ -288,6 +288,19 @@ std::vector<DictdDatabase::Entry> DictdDatabase::Find(std::string_view word) con
 }
 
 std::string DictdDatabase::Text(const Entry& entry) const {
+    return Texts({entry}).front();
+}
+
+std::vector<std::string> DictdDatabase::Texts(const std::vector<Entry>& entries) const {
+    std::vector<std::string> texts;
+    size_t inflated = SIZE_MAX;
+    std::string chunk;
+    for (const Entry& entry : entries)
+        texts.push_back(textOf(entry, inflated, chunk));
+    return texts;
+}
+
+std::string DictdDatabase::textOf(const Entry& entry, size_t& inflated, std::string& chunk) const {
     if (fd_ < 0 || entry.length == 0)
         return {};
     std::string out;
@@ -302,10 +315,13 @@ std::string DictdDatabase::Text(const Entry& entry) const {
     const size_t lastChunk = (end - 1) / chunkLength_;
     if (lastChunk + 1 >= chunkOffsets_.size())
         return {};
-    std::string chunk;
     for (size_t c = firstChunk; c <= lastChunk; ++c) {
-        if (!inflateChunk(c, chunk))
-            return {};
+        if (c != inflated) {
+            inflated = SIZE_MAX;
+            if (!inflateChunk(c, chunk))
+                return {};
+            inflated = c;
+        }
         const uint64_t chunkStart = static_cast<uint64_t>(c) * chunkLength_;
         const uint64_t from = std::max(entry.offset, chunkStart) - chunkStart;
         const uint64_t to = std::min<uint64_t>(end, chunkStart + chunk.size()) - chunkStart;

@@ -37,6 +37,9 @@ public:
     std::vector<Entry> Find(std::string_view word) const;
     // The text of an entry (UTF-8 as stored); empty when it cannot be read.
     std::string Text(const Entry& entry) const;
+    // The texts of several entries, each chunk inflated once (a word's entries are
+    // mostly neighbours).
+    std::vector<std::string> Texts(const std::vector<Entry>& entries) const;
 
     size_t Size() const;
     // Every entry, in index order (headword order).
@@ -59,6 +62,8 @@ private:
         return std::string_view(folded_).substr(k.keyOffset, k.keyLength);
     }
     bool inflateChunk(size_t chunk, std::string& out) const;
+    // One entry's text; `chunk` holds chunk number `inflated` from the last call.
+    std::string textOf(const Entry& entry, size_t& inflated, std::string& chunk) const;
 
     std::string error_;
     std::string indexPath_;

@@ -23,23 +23,25 @@ LanguagePair apertium(const char* code, const char* source, const char* target,
 }
 
 LanguagePair gloss(const char* code, const char* source, const char* target, const char* glossary,
-                   bool reversed = false) {
-    return {code, source, target, Route::Gloss, {}, glossary, reversed};
+                   bool reversed = false, const char* backup = "") {
+    return {code, source, target, Route::Gloss, {}, glossary, reversed, backup};
 }
 
 } // namespace
 
 const std::vector<LanguagePair>& LanguagePairs() {
     static const std::vector<LanguagePair> pairs = {
-        gloss("nl_en", "Dutch", "English", "nld-eng"),
-        gloss("nl_fr", "Dutch", "French", "nld-fra"),
-        gloss("en_nl", "English", "Dutch", "eng-nld"),
+        // The Dutch dictionaries are small (English to Dutch lacks "big"); each pair also
+        // reads its other direction back. The German ones are large enough alone.
+        gloss("nl_en", "Dutch", "English", "nld-eng", false, "eng-nld"),
+        gloss("nl_fr", "Dutch", "French", "nld-fra", false, "fra-nld"),
+        gloss("en_nl", "English", "Dutch", "eng-nld", false, "nld-eng"),
         apertium("en_fr", "English", "French", {EnEs, EsFr}),
         gloss("en_de", "English", "German", "eng-deu"),
         apertium("en_it", "English", "Italian", {EnEs, EsIt}),
         apertium("en_pt", "English", "Portuguese", {EnEs, EsPt}),
         apertium("en_es", "English", "Spanish", {EnEs}),
-        gloss("fr_nl", "French", "Dutch", "fra-nld"),
+        gloss("fr_nl", "French", "Dutch", "fra-nld", false, "nld-fra"),
         apertium("fr_en", "French", "English", {FrEs, EsEn}),
         gloss("fr_de", "French", "German", "fra-deu"),
         apertium("fr_it", "French", "Italian", {FrEs, EsIt}),
@@ -83,7 +85,13 @@ std::vector<Glossary> NeededGlossaries() {
             std::none_of(needed.begin(), needed.end(), [&](const Glossary& g) {
                 return g.name == pair.glossary && g.reversed == pair.reversed;
             }))
-            needed.push_back({pair.glossary, pair.reversed});
+        {
+            const std::string name = pair.glossary;
+            const size_t dash = name.find('-');
+            const std::string first = name.substr(0, dash), second = name.substr(dash + 1);
+            needed.push_back({name, pair.reversed, pair.backup, pair.reversed ? second : first,
+                              pair.reversed ? first : second});
+        }
     return needed;
 }
 

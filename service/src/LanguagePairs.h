@@ -21,6 +21,8 @@ struct LanguagePair {
     std::vector<std::string> modes; // Apertium modes in order (Route::Apertium)
     const char* glossary;           // FreeDict dictionary name (Route::Gloss)
     bool reversed = false;          // the dictionary read from its translations back
+    const char* backup = "";        // the other direction's dictionary, read back for words
+                                    // the first lacks (Route::Gloss)
 
     std::string name() const { return std::string(source) + " to " + target; }
 };
@@ -36,6 +38,9 @@ std::vector<std::string> NeededModes();
 struct Glossary {
     std::string name; // "eng-deu"
     bool reversed = false;
+    std::string backup;
+    std::string source; // "eng"
+    std::string target; // "deu"
 };
 
 // Every FreeDict dictionary some pair needs, once each way it is read.

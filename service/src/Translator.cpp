@@ -51,12 +51,22 @@ Translator::Translator(Options options) : options_(std::move(options)) {
             stages = {{"bash", "-c", command, "apertium-" + mode, "-n", ""}};
         pools_[mode] = std::make_unique<EnginePool>(mode, std::move(stages), timing, tally_);
     }
+    englishCounts_ = std::make_unique<EnglishCounts>(options_.wordnetFolder);
     for (const Glossary& g : NeededGlossaries()) {
         auto glosser = std::make_unique<Glosser>();
-        if (!glosser->Open(options_.dictdFolder, g.name, g.reversed)) {
+        if (!glosser->Open(options_.dictdFolder, g.name, g.reversed, g.backup)) {
             missing_.push_back("FreeDict dictionary " + g.name + " (" + glosser->Error() + ")");
             continue;
         }
+        Glosser::Aids aids;
+        if (const std::string hunspell = Stemmer::DictionaryFor(g.source); !hunspell.empty()) {
+            auto& stemmer = stemmers_[g.source];
+            if (!stemmer)
+                stemmer = std::make_unique<Stemmer>(options_.hunspellFolder, hunspell);
+            aids.stemmer = stemmer.get();
+        }
+        aids.english = englishCounts_.get();
+        glosser->Use(aids);
         glossaries_[glossaryKey(g.name, g.reversed)] = std::move(glosser);
     }
     if (!pools_.empty())

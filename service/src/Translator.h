@@ -2,8 +2,10 @@
 
 #include "EngineCounts.h"
 #include "EnginePool.h"
+#include "EnglishCounts.h"
 #include "Glosser.h"
 #include "LanguagePairs.h"
+#include "Stemmer.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -32,6 +34,8 @@ public:
     struct Options {
         std::string modesFolder = "/usr/share/apertium/modes";
         std::string dictdFolder = "/usr/share/dictd";
+        std::string hunspellFolder = "/usr/share/hunspell"; // stems for the glosses
+        std::string wordnetFolder = "/usr/share/wordnet";   // English counts for the glosses
         std::chrono::milliseconds queueWait{20000};
         // One block of at most the character limit takes well under a second; past this
         // the engine is taken for hung, ended, and the request told so.
@@ -66,6 +70,9 @@ private:
     Options options_;
     EngineTally tally_;
     std::map<std::string, std::unique_ptr<EnginePool>> pools_;
+    // The glossaries' aids, read at their first use and declared first to outlive them.
+    std::map<std::string, std::unique_ptr<Stemmer>> stemmers_; // by source language
+    std::unique_ptr<EnglishCounts> englishCounts_;
     std::map<std::string, std::unique_ptr<Glosser>> glossaries_;
     std::vector<std::string> missing_;
     std::vector<std::thread> warming_;

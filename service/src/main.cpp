@@ -33,6 +33,8 @@ const char* const Usage =
     "  --apertium-modes DIR   Apertium's mode files (default /usr/share/apertium/modes)\n"
     "  --dictd DIR            FreeDict and GCIDE databases (default /usr/share/dictd)\n"
     "  --wordnet DIR          WordNet's data files (default /usr/share/wordnet)\n"
+    "  --hunspell DIR         Hunspell dictionaries, for the glosses' word forms\n"
+    "                         (default /usr/share/hunspell)\n"
     "  --keep-warm            start every engine now and keep them running (otherwise\n"
     "                         an engine starts on its first request)\n"
     "  --engine-idle MINUTES  stop an engine unused this long (default 10)\n"
@@ -51,6 +53,7 @@ struct Options {
     std::string modes = "/usr/share/apertium/modes";
     std::string dictd = "/usr/share/dictd";
     std::string wordnet = "/usr/share/wordnet";
+    std::string hunspell = "/usr/share/hunspell";
     bool accessLog = false;
     bool keepWarm = false;
     double engineIdleMinutes = 10;
@@ -128,6 +131,10 @@ int parseArguments(int argc, char** argv, Options& o) {
             if (!(v = value("--wordnet")))
                 return 2;
             o.wordnet = v;
+        } else if (arg == "--hunspell") {
+            if (!(v = value("--hunspell")))
+                return 2;
+            o.hunspell = v;
         } else if (arg == "--keep-warm") {
             o.keepWarm = true;
         } else if (arg == "--engine-idle" || arg == "--idle-exit" || arg == "--read-deadline") {
@@ -190,6 +197,8 @@ int main(int argc, char** argv) {
     pvservice::Translator::Options engines;
     engines.modesFolder = options.modes;
     engines.dictdFolder = options.dictd;
+    engines.wordnetFolder = options.wordnet;
+    engines.hunspellFolder = options.hunspell;
     engines.keepWarm = options.keepWarm;
     engines.engineIdle =
         std::chrono::milliseconds(static_cast<long long>(options.engineIdleMinutes * 60 * 1000));

@@ -170,6 +170,6 @@ TEST_F(DictdFixture, AReversedDictionaryGlossesFromItsTranslationsBack) {
                             "\xD1\x88\xD0\xBE\xD0\xB9. \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA"
                             "\xD0\xB2\xD0\xB0, \xD0\xBA\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB8, "
                             "\xD1\x80\xD0\xBE\xD0\xB4\xD0\xB8\xD0\xBD\xD0\xB0?"),
-              "house big. Moscow, book, home?");
+              "House big. Moscow, book, home?");
     EXPECT_EQ(glosser.Word("xyz"), "");
 }

@@ -165,7 +165,7 @@ TEST(Engines, RussianIsGlossedWordByWord) {
         translator.Translate(pair("ru_en"), "\xD0\x94\xD0\xBE\xD0\xBC, \xD0\x9C\xD0\xBE\xD1\x81"
                                             "\xD0\xBA\xD0\xB2\xD0\xB0!");
     EXPECT_EQ(t.status, 200);
-    EXPECT_EQ(t.text, "word by word: house, Moscow!");
+    EXPECT_EQ(t.text, "word by word: House, Moscow!");
 }
 
 TEST(EnginePool, AStageThatDiesInABlockIsAFailureNeverAnEmptyAnswer) {

@@ -153,8 +153,8 @@ TEST(Translator, EveryPairAnswers) {
         {"nl_fr", "huis", {gloss, "maison"}},
         {"fr_nl", "maison", {gloss, "huis"}},
         {"fr_de", "maison", {gloss, "Haus"}},
-        {"de_en", "Katze", {gloss, "cat"}},
-        {"de_fr", "Haus", {gloss, "maison"}},
+        {"de_en", "Katze", {gloss, "Cat"}},
+        {"de_fr", "Haus", {gloss, "Maison"}}, // a sentence's first word keeps its capital
         {"ru_en", "\xD0\xB4\xD0\xBE\xD0\xBC", {"word by word:", "house"}},
     };
     for (const Case& c : cases) {
@@ -303,7 +303,7 @@ TEST(MakersSite, ProductPageAndUpdateFile) {
 TEST(Service, RequestsAtOnceAllGetTheirOwnAnswer) {
     const std::pair<const char*, const char*> work[] = {
         {"en_fr", "maison"}, {"fr_en", "house"},  {"es_en", "house"}, {"en_de", "Haus"},
-        {"en_fr", "maison"}, {"it_fr", "maison"}, {"pt_en", "house"}, {"de_en", "cat"}};
+        {"en_fr", "maison"}, {"it_fr", "maison"}, {"pt_en", "house"}, {"de_en", "Cat"}};
     const char* source[] = {"The house.", "La maison.", "La casa.", "house",
                             "The house.", "La casa.",   "A casa.",  "Katze"};
     std::vector<std::future<Translated>> answers;

@@ -22,10 +22,34 @@ import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_service import TEXT as LONG_TEXT, family, memory, summary, timed  # noqa: E402
+from bench_service import TEXT as LONG_TEXT, family, ms as summary, pss_mib  # noqa: E402
 import bench_gloss  # noqa: E402
 
 TEXT = " ".join(LONG_TEXT.split()[:200])  # the most the program sends
+
+
+def memory(pids):
+    """RSS and PSS of the processes, in MiB."""
+    rss = 0
+    for p in pids:
+        try:
+            with open("/proc/%d/status" % p) as f:
+                for line in f:
+                    if line.startswith("VmRSS:"):
+                        rss += int(line.split()[1])
+        except OSError:
+            pass
+    return rss / 1024, pss_mib(pids)
+
+
+def timed(call, runs):
+    """Milliseconds of each of `runs` calls."""
+    times = []
+    for _ in range(runs):
+        t = time.perf_counter()
+        call()
+        times.append((time.perf_counter() - t) * 1000)
+    return times
 
 
 def post(base, code, text):

@@ -224,15 +224,14 @@ void FirstRunTest::initTestCase() {
         QVERIFY(TestHome::InstallShippedCharacters(home_ + "/.local/share") > 0);
     marker_ = "PARLAVOX_FIRST_RUN_TEST=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
 
-    // A display of its own.
-    for (int n = 100; n < 200 && display_.isEmpty(); ++n) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            display_ = QStringLiteral(":%1").arg(n);
-    }
-    QVERIFY(!display_.isEmpty());
-    xvfb_.start("Xvfb", {display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    // A display of its own: the server picks a free number itself and writes it out when it
+    // is ready, so two runs at once on one machine cannot pick the same.
+    xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     QVERIFY(xvfb_.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(xvfb_.canReadLine(), 20000);
+    const QByteArray number = xvfb_.readLine().trimmed();
+    QVERIFY2(!number.isEmpty(), number.constData());
+    display_ = ":" + QString::fromLatin1(number);
     QTRY_VERIFY_WITH_TIMEOUT(!Xdotool({"getdisplaygeometry"}).isEmpty(), 20000);
 }
 

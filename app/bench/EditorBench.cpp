@@ -1,5 +1,5 @@
 // The editor on a 1 MB document: a snapshot of the undo engine (time, and the memory of
-// 1,000 undo steps), a key press with the status bar and the font boxes, and Replace All
+// 10 and of 1,000 undo steps), a key press with the status bar and the font boxes, and Replace All
 // of a word occurring 10,000 times. Run by platform/richtext/bench/run.sh.
 #include "editor/clsUndo.h"
 #include "forms/frmFind.h"
@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
 
     // 1,000 undo steps: an edit somewhere, then the engine's own snapshot.
     if (runs("steps")) {
+        const size_t one = undo.HeldBytes();
         const auto t0 = Clock::now();
         for (int step = 0; step < 1000; ++step) {
             box->SetSelStart((step * 7919) % (text.size() - 10));
@@ -105,6 +106,10 @@ int main(int argc, char** argv) {
             undo.Timer()->start(0);
             while (undo.Timer()->isActive())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            // Snapshots share what they have in common: ten edits hold less than two copies.
+            if (step == 9 && one > 0)
+                std::printf("10 undo steps hold %.2f times the first snapshot (target: under 2)\n",
+                            double(undo.HeldBytes()) / double(one));
         }
         // start(0) above changed the engine's delay: give it back.
         undo.Timer()->setInterval(250);

@@ -26,12 +26,11 @@ private slots:
     void showMsgFollowsAgentOn_data();
     void showMsgFollowsAgentOn();
     void showMsgLeavesTheStatusReady();
-    void unexpectedErrorReport();
+    void reportsOfFailures_data();
+    void reportsOfFailures();
     void reportAndLeaveTrapsPassOverListedNumbers();
     void skipTrapGoesOnWithTheNextStep();
     void outOfMemoryInAnEventIsErrorSevenAndTheProgramGoesOn();
-    void missingLibraryReport();
-    void fileListReport();
     void soundsPlayFromTheDataTreeAndMissingOnesAreSilent();
     void balloonTipPointsAtTheFieldAndClicks();
     void balloonTipsNeedAnNtFiveOneOrLaterSystem_data();
@@ -97,29 +96,68 @@ void MessagesTest::showMsgLeavesTheStatusReady() {
     QVERIFY(!QApplication::overrideCursor());
 }
 
-void MessagesTest::unexpectedErrorReport() {
-    ErrorTrap::Guard("Form1", "Corvel7_Click",
-                     [] { throw platform::NumberedError(91, "Object variable not set"); });
+void MessagesTest::reportsOfFailures_data() {
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QStringList>("opened"); // help pages that open after OK
+    const QStringList troubleshooting{"/data/help/files/troub.htm"};
+    QTest::newRow("unexpected error")
+        << 0 << 48 << "Parlavox: Unexpected Error"
+        << "An Unexpected Error has Occured in Parlavox.\r\n"
+           "\r\n"
+           "Please report this problem by selecting Help > Contact > Report a Problem, "
+           "so it can be resolved.\r\n"
+           "\r\n"
+           "Technical Information:\r\n"
+           "Error ID: 91\r\n"
+           "Description: Object variable not set\r\n"
+           "Module: Form1\r\n"
+           "Function: Corvel7_Click\r\n"
+           "\r\n"
+           "Press Ctrl + C to copy this information to the clipboard"
+        << troubleshooting;
+    QTest::newRow("missing library")
+        << 1 << 16 << "DLL File Not Found/Not Registered Correctly"
+        << "A required DLL file 'Vellix.dll' is Missing or Not Registered Correctly, "
+           "Please Reinstall Parlavox. Please check the program help file for recovery "
+           "information.\r\n\r\nError ID: 429\r\nSource: Save page: HTML"
+        << troubleshooting;
+    QTest::newRow("file list") << 2 << 48 << "Parlavox"
+                               << "Unexpected Error: 76\r\n\r\nPath not found\r\n\r\n"
+                                  "Module: cGetFiles\r\nFunction: GetFiles"
+                               << QStringList{};
+}
+
+void MessagesTest::reportsOfFailures() {
+    QFETCH(int, failure);
+    QFETCH(int, code);
+    QFETCH(QString, title);
+    QFETCH(QString, prompt);
+    QFETCH(QStringList, opened);
+    switch (failure) {
+    case 0:
+        ErrorTrap::Guard("Form1", "Corvel7_Click",
+                         [] { throw platform::NumberedError(91, "Object variable not set"); });
+        break;
+    case 1:
+        Err::Set(429, "ActiveX component can't create object");
+        modMain::ReportMissingLibrary("Save page: HTML");
+        break;
+    default:
+        Err::Set(76, "Path not found");
+        modMain::ReportGetFilesError();
+        break;
+    }
     const auto shown = MessageBox::shown();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].code, 48);
-    QCOMPARE(shown[0].title, QString("Parlavox: Unexpected Error"));
-    QCOMPARE(shown[0].prompt,
-             QString("An Unexpected Error has Occured in Parlavox.\r\n"
-                     "\r\n"
-                     "Please report this problem by selecting Help > Contact > Report a Problem, "
-                     "so it can be resolved.\r\n"
-                     "\r\n"
-                     "Technical Information:\r\n"
-                     "Error ID: 91\r\n"
-                     "Description: Object variable not set\r\n"
-                     "Module: Form1\r\n"
-                     "Function: Corvel7_Click\r\n"
-                     "\r\n"
-                     "Press Ctrl + C to copy this information to the clipboard"));
-    // After OK the troubleshooting page opens.
-    QCOMPARE(Shell::opened().size(), 1);
-    QVERIFY(Shell::opened().first().endsWith("/data/help/files/troub.htm"));
+    QCOMPARE(shown[0].code, code);
+    QCOMPARE(shown[0].title, title);
+    QCOMPARE(shown[0].prompt, prompt);
+    QCOMPARE(Shell::opened().size(), opened.size());
+    for (int i = 0; i < opened.size(); ++i)
+        QVERIFY2(Shell::opened()[i].endsWith(opened[i]), qPrintable(Shell::opened()[i]));
 }
 
 void MessagesTest::reportAndLeaveTrapsPassOverListedNumbers() {
@@ -175,31 +213,6 @@ void MessagesTest::outOfMemoryInAnEventIsErrorSevenAndTheProgramGoesOn() {
     deliver();
     QCOMPARE(greedy->handled, 2);
     QCOMPARE(MessageBox::shown().size(), 1);
-}
-
-void MessagesTest::missingLibraryReport() {
-    Err::Set(429, "ActiveX component can't create object");
-    modMain::ReportMissingLibrary("Save page: HTML");
-    const auto shown = MessageBox::shown();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].code, 16);
-    QCOMPARE(shown[0].title, QString("DLL File Not Found/Not Registered Correctly"));
-    QCOMPARE(shown[0].prompt,
-             QString("A required DLL file 'Vellix.dll' is Missing or Not Registered Correctly, "
-                     "Please Reinstall Parlavox. Please check the program help file for recovery "
-                     "information.\r\n\r\nError ID: 429\r\nSource: Save page: HTML"));
-    QCOMPARE(Shell::opened().size(), 1);
-}
-
-void MessagesTest::fileListReport() {
-    Err::Set(76, "Path not found");
-    modMain::ReportGetFilesError();
-    const auto shown = MessageBox::shown();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].code, 48);
-    QCOMPARE(shown[0].title, QString("Parlavox"));
-    QCOMPARE(shown[0].prompt, QString("Unexpected Error: 76\r\n\r\nPath not found\r\n\r\n"
-                                      "Module: cGetFiles\r\nFunction: GetFiles"));
 }
 
 void MessagesTest::soundsPlayFromTheDataTreeAndMissingOnesAreSilent() {

@@ -279,18 +279,20 @@ private slots:
         const QByteArray before = Read(path);
         QVERIFY(before.contains("run <b>verb</b>"));
 
-        site_->on("/search", [kind](const LocalHttpServer::Request&) {
+        site_->on("/search", [this, kind](const LocalHttpServer::Request&) {
             if (kind == 0)
                 return LocalHttpServer::Answer{500, "<html>down</html>"};
             if (kind == 3)
                 return LocalHttpServer::Answer{200, End + "x" + Start + "new" + End};
+            // Cancelled once the request has arrived, and only then.
+            if (kind == 2)
+                QTimer::singleShot(0, inet_.get(), [this] { inet_->Cancel(); });
             LocalHttpServer::Answer hang;
             hang.silent = true;
             return hang;
         });
-        inet_->setRequestTimeout(1);
-        if (kind == 2)
-            QTimer::singleShot(100, inet_.get(), [this] { inet_->Cancel(); });
+        // The cancelled request would otherwise end by its time-out, which gives a message.
+        inet_->setRequestTimeout(kind == 2 ? 600 : 1);
         QCOMPARE(lookup("run"), QString());
         QCOMPARE(messages(), shown);
         QCOMPARE(Read(path), before);

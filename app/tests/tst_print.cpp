@@ -5,6 +5,7 @@
 #include "forms/Form1.h"
 #include "forms/frmPreview.h"
 #include "platform/desktop/MessageBox.h"
+#include "platform/richtext/RichTextBox.h"
 #include "shell/Twips.h"
 #include "support/DesktopScript.h"
 
@@ -14,12 +15,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
-#include "platform/richtext/RichTextBox.h"
 
 using platform::desktop::MessageBox;
 
@@ -44,11 +46,19 @@ QString LineText(int n) {
     return QStringLiteral("Line %1 of the letter").arg(n, 3, 10, QLatin1Char('0'));
 }
 
-// A document of known lines in a fixed font.
-void FillEditor(platform::richtext::RichTextBox* box, int lines) {
+// A mark no other print job carries, so the PDF that arrives is known to be this job's.
+// Digits only: letter pairs such as "ff" may come back from the PDF as one ligature.
+QString JobMark() {
+    return QStringLiteral("job") + QString::number(QRandomGenerator::system()->generate64());
+}
+
+// A document of known lines in a fixed font; the first line ends with `mark` when one is given.
+void FillEditor(platform::richtext::RichTextBox* box, int lines, const QString& mark = {}) {
     QStringList text;
     for (int i = 1; i <= lines; ++i)
         text << LineText(i);
+    if (!text.isEmpty() && !mark.isEmpty())
+        text.first() += QLatin1Char(' ') + mark;
     box->setPlainText(text.join(QLatin1Char('\n')));
     QTextCursor all(box->document());
     all.select(QTextCursor::Document);
@@ -75,18 +85,30 @@ private:
     QByteArray saved_;
 };
 
-// The newest complete PDF in the queue's folder made at or after `since`.
-QString AwaitPrintedPdf(const QDateTime& since) {
+// The complete PDF in the queue's folder whose text carries `mark`, or empty after a minute.
+// Files made before `since` belong to other jobs and are not read.
+QString AwaitPrintedPdf(const QDateTime& since, const QString& mark) {
+    QSet<QString> readWithoutMark;
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 60000) {
         const QFileInfoList files = QDir(QueueFolder).entryInfoList(
             {QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
-        if (!files.isEmpty() && files.first().lastModified() >= since.addSecs(-1)) {
-            QFile pdf(files.first().absoluteFilePath());
-            if (pdf.open(QIODevice::ReadOnly) && pdf.size() > 16 && pdf.seek(pdf.size() - 16) &&
-                pdf.readAll().contains("%%EOF"))
+        for (const QFileInfo& file : files) {
+            if (file.lastModified() < since.addSecs(-1))
+                break;
+            const QString key =
+                file.absoluteFilePath() + QLatin1Char('@') + QString::number(file.size());
+            if (readWithoutMark.contains(key))
+                continue;
+            QFile pdf(file.absoluteFilePath());
+            if (!pdf.open(QIODevice::ReadOnly) || pdf.size() <= 16 || !pdf.seek(pdf.size() - 16) ||
+                !pdf.readAll().contains("%%EOF"))
+                continue; // still being written
+            if (Run(QStringLiteral("pdftotext"), {pdf.fileName(), QStringLiteral("-")})
+                    .contains(mark))
                 return pdf.fileName();
+            readWithoutMark.insert(key);
         }
         QTest::qWait(100);
     }
@@ -116,7 +138,8 @@ private slots:
         if (!QueueReady())
             QSKIP("no PDF print queue (scripts/cups-pdf-queue.sh makes one)");
         const int lines = 130;
-        FillEditor(form_->RichTextBox2, lines);
+        const QString mark = JobMark();
+        FillEditor(form_->RichTextBox2, lines, mark);
         modRTB::PreviewRTF(form_->RichTextBox2, 1, 1, 1, 1, 1);
         frmPreview* preview = modRTB::CurrentPreview();
         QVERIFY(preview);
@@ -126,8 +149,8 @@ private slots:
         modRTB::PrintRTF(form_->RichTextBox2, 720, 720, 720, 720);
         QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(MessageBox::shown().value(0).prompt));
 
-        const QString pdf = AwaitPrintedPdf(start);
-        QVERIFY2(!pdf.isEmpty(), "no PDF arrived from the print queue");
+        const QString pdf = AwaitPrintedPdf(start, mark);
+        QVERIFY2(!pdf.isEmpty(), "this job's PDF did not arrive from the print queue");
         const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b"))),
                  qPrintable(info));
@@ -266,16 +289,18 @@ private slots:
     void printFromThePreviewSendsTheJobAndCloses() {
         if (!QueueReady())
             QSKIP("no PDF print queue (scripts/cups-pdf-queue.sh makes one)");
-        FillEditor(form_->RichTextBox2, 3);
+        const QString mark = JobMark();
+        FillEditor(form_->RichTextBox2, 3, mark);
         modRTB::PreviewRTF(form_->RichTextBox2, 1, 1, 1, 1, 1);
         QPointer<frmPreview> preview = modRTB::CurrentPreview();
         QVERIFY(preview);
         const QDateTime start = QDateTime::currentDateTime();
         QTest::mouseClick(preview->btnPreview[0], Qt::LeftButton);
         QTRY_VERIFY(!preview);
-        const QString pdf = AwaitPrintedPdf(start);
-        QVERIFY(!pdf.isEmpty());
-        QVERIFY(Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(LineText(3)));
+        const QString pdf = AwaitPrintedPdf(start, mark);
+        QVERIFY2(!pdf.isEmpty(), "this job's PDF did not arrive from the print queue");
+        const QString text = Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.contains(LineText(1)) && text.contains(LineText(3)));
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "core/modMain.h"
 #include "core/modSettings.h"
 #include "forms/Form1.h"
+#include "platform/agent/AgentBalloon.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/desktop/BalloonTip.h"
 #include "platform/desktop/Clipboard.h"
@@ -58,6 +59,17 @@ public:
         });
     }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+    // A request of the test's own, answered in turn: what the page had asked before it has
+    // been seen by the time this returns true.
+    bool barrier() {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, serverPort());
+        if (!socket.waitForConnected(5000))
+            return false;
+        socket.write("GET /barrier HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QSignalSpy closed(&socket, &QTcpSocket::disconnected);
+        return closed.wait(5000) && paths.endsWith(QStringLiteral("/barrier"));
+    }
     QStringList paths;
 };
 
@@ -363,8 +375,9 @@ private slots:
                                     "</html>")
                                        .toUtf8());
         QVERIFY(openWebPage(page));
-        QTest::qWait(300);
-        QCOMPARE(server.paths, QStringList());
+        QVERIFY(server.barrier());
+        QCOMPARE(server.paths, QStringList{"/barrier"});
+        server.paths.clear();
 
         // The person follows the link: that page loads from the web.
         auto* view = form_->WB3->findChild<QTextBrowser*>();
@@ -381,8 +394,8 @@ private slots:
         // Back to the local page: again nothing from the web.
         form_->Corvel6_Click(3);
         QVERIFY(complete.wait(5000));
-        QTest::qWait(300);
-        QCOMPARE(server.paths, QStringList{"/next.html"});
+        QVERIFY(server.barrier());
+        QCOMPARE(server.paths, (QStringList{"/next.html", "/barrier"}));
         form_->Corvel6_Click(4);
         QVERIFY(complete.wait(5000));
         QCOMPARE(speech::ReaderTextToRead(*form_), QString("Next page"));
@@ -392,11 +405,18 @@ private slots:
         choose(2);
         WebBrowser* browser = wb3();
         const QString before = browser->LocationURL();
+        QSignalSpy navigations(browser, &WebBrowser::BeforeNavigate2);
         form_->Corvel6_Click(4);
-        QTest::qWait(50);
         QCOMPARE(browser->LocationURL(), before);
         QVERIFY(MessageBox::shown().isEmpty());
         QCOMPARE(status(), QString("Ready..."));
+        // The navigations of a page opened afterwards are the only ones: Forward started none.
+        const QString page = fixture("after.htm", "<p>After</p>");
+        QVERIFY(openWebPage(page));
+        QStringList to;
+        for (const QList<QVariant>& navigation : navigations)
+            to << navigation.at(1).toString();
+        QCOMPARE(to, (QStringList{"about:blank", QUrl::fromLocalFile(page).toString()}));
     }
 
     void clipboardTextGoesIntoThePreview() {
@@ -509,14 +529,17 @@ private slots:
     void readSpeaksTheCleanedTextAndStopEndsIt() {
         QVERIFY(VoiceList::HasEngine(*form_));
         auto& character = AgentHost::CurrentCharacter();
+        // A balloon that shows the whole saying at once and stays: it shows what is spoken.
+        character.Balloon().SetStyle(0x021C0001);
         QSignalSpy started(&character, &platform::agent::AgentCharacter::SpeakingStarted);
         choose(0);
-        willPick(fixture("read.txt", "A short text -- to be read aloud."));
+        willPick(fixture("read.txt", "Read **this** line|aloud."));
         form_->Corvel6_Click(0);
         form_->Corvel6_Click(1);
         QVERIFY(character.IsBusy());
         QCOMPARE(character.CurrentAnimation(), QString("read"));
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 5000);
+        QTRY_COMPARE(character.Balloon().ShownText(), QString("Read this line aloud."));
         QCOMPARE(status(), QString("Ready..."));
         form_->Corvel6_Click(2);
         QVERIFY(!character.IsBusy());

@@ -108,10 +108,14 @@ void ServiceEndToEndTest::englishToFrench() {
     form_->Text1->SetText("The house is big.\r\nThe cat sleeps in the garden.");
     form_->Corvel1_Click(0);
     QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Translation Completed..."), 60000);
+    // The right words on the right lines; how the engine phrases them is its own.
     const QString french = form_->Text2->Text();
-    QVERIFY2(french.contains("La maison est grande."), qPrintable(french));
-    QVERIFY2(french.contains("\r\n"), qPrintable(french));
-    QVERIFY2(french.contains("chat") && french.contains("jardin"), qPrintable(french));
+    const QStringList lines = french.split("\r\n");
+    QVERIFY2(lines.size() == 2, qPrintable(french));
+    QVERIFY2(lines[0].contains("maison", Qt::CaseInsensitive) && lines[0].contains("grand"),
+             qPrintable(french));
+    QVERIFY2(lines[1].contains("chat", Qt::CaseInsensitive) && lines[1].contains("jardin"),
+             qPrintable(french));
     QVERIFY(form_->Text1->isEnabled() && form_->Combo1->isEnabled());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/ProgramRunner.h"
 #include "platform/desktop/Shell.h"
+#include "platform/richtext/RichTextBox.h"
 #include "shell/TextBox.h"
 #include "speech/AgentHost.h"
 #include "speech/SpeechTags.h"
@@ -237,10 +238,14 @@ private slots:
 
     void theEditorsTextToReadIsAllOfIt() {
         // Long enough to load in the background: Read All has the rest too.
+        using platform::richtext::RichTextBox;
+        const RichTextBox::LoadSizes saved = RichTextBox::BackgroundLoad();
+        RichTextBox::SetBackgroundLoad({1024, 8 * 1024, 1024});
         QString text;
-        for (int i = 0; text.size() < 2'600'000; ++i)
+        for (int i = 0; text.size() < 20'000; ++i)
             text += QStringLiteral("line %1 of the editor\r\n").arg(i);
         form_->RichTextBox2->SetText(text);
+        RichTextBox::SetBackgroundLoad(saved);
         QVERIFY(form_->RichTextBox2->Loading());
         QCOMPARE(speech::EditorTextToRead(*form_, false, "tags "), "tags " + text);
         // The selection with its breaks as CR LF.

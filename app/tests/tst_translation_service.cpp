@@ -67,6 +67,16 @@ QString formField(const QByteArray& body, const QString& name) {
     return QUrlQuery(QString::fromUtf8(plusDecoded)).queryItemValue(name, QUrl::FullyDecoded);
 }
 
+// The result page names the pair and the text it was sent.
+void AnswerTranslations(LocalSite& site) {
+    site.page("/", HomePage());
+    site.on("/result", [](const LocalSite::Request& r) {
+        const QString result = formField(r.body, "lp") + ":" + formField(r.body, "trtext");
+        return LocalSite::Answer{200, "<textarea name=p>first</textarea><textarea name=p>" +
+                                          result.toHtmlEscaped().toUtf8() + "</textarea>"};
+    });
+}
+
 QString words(int count) {
     QStringList list;
     for (int i = 0; i < count; ++i)
@@ -106,6 +116,7 @@ private:
     void pick(const QString& pair);
     void translate(const QString& text);
     QStringList messageTitles() const;
+    void translatesAfterwards();
 
     std::unique_ptr<DesktopScript> script_;
     std::unique_ptr<LocalSite> site_;
@@ -131,12 +142,7 @@ void TranslationServiceTest::cleanupTestCase() {
 void TranslationServiceTest::init() {
     platform::browser::SetOnlineOverride(true);
     site_ = std::make_unique<LocalSite>();
-    site_->page("/", HomePage());
-    site_->on("/result", [](const LocalSite::Request& r) {
-        const QString result = formField(r.body, "lp") + ":" + formField(r.body, "trtext");
-        return LocalSite::Answer{200, "<textarea name=p>first</textarea><textarea name=p>" +
-                                          result.toHtmlEscaped().toUtf8() + "</textarea>"};
-    });
+    AnswerTranslations(*site_);
     // Each test starts where the window is after start-up: nothing picked, empty boxes,
     // options off, no request, and the service browser on an empty page.
     exchange().Stop();
@@ -169,6 +175,21 @@ void TranslationServiceTest::pick(const QString& pair) {
 void TranslationServiceTest::translate(const QString& text) {
     form_->Text1->SetText(text);
     form_->Corvel1_Click(0);
+}
+
+// A translation that goes through, the service answering as init() sets it up. Whatever an
+// earlier request had left to come (a form sent again, a late answer) has come by its end.
+void TranslationServiceTest::translatesAfterwards() {
+    AnswerTranslations(*site_);
+    exchange().SetHomePage(site_->url("/"));
+    exchange().WB2().setRequestTimeout(60000);
+    MessageBox::clearShown();
+    pick(QStringLiteral("English to French"));
+    form_->Check1[0]->setChecked(true);
+    translate(QStringLiteral("afterwards"));
+    QTRY_COMPARE(status(), QStringLiteral("Translation Completed..."));
+    QCOMPARE(form_->Text2->Text(), QStringLiteral("en_fr:afterwards"));
+    QCOMPARE(MessageBox::shown().size(), 0);
 }
 
 QStringList TranslationServiceTest::messageTitles() const {
@@ -232,9 +253,9 @@ void TranslationServiceTest::serviceFailuresTakeTheFailurePath() {
     QCOMPARE(status(), QStringLiteral("Translation Failed..."));
     QVERIFY(form_->Text1->isEnabled() && form_->Corvel1[0]->isEnabled());
     QVERIFY(!exchange().RequestActive);
-    // The troubleshooting help opens where the help pages are installed.
-    for (const QString& opened : Shell::opened())
-        QVERIFY(opened.contains("troub"));
+    // The troubleshooting help opens, once, where the help pages are installed.
+    QCOMPARE(Shell::opened().size(), 1);
+    QVERIFY(Shell::opened().first().endsWith("/data/help/files/troub.htm"));
 }
 
 void TranslationServiceTest::resultWithoutSecondElementGivesAnEmptyTranslation() {
@@ -296,12 +317,13 @@ void TranslationServiceTest::resultThatFailsToLoadTakesTheFailurePath() {
     QVERIFY(!exchange().RequestActive);
     QVERIFY(form_->Text1->isEnabled() && form_->Corvel1[0]->isEnabled());
     QVERIFY(!SoundPlayer::played().last().endsWith("done.wav"));
-    QTest::qWait(100);
     // The form went out once: the network layer did not send it again on its own.
-    int posts = 0;
+    translatesAfterwards();
+    QStringList posted;
     for (const LocalSite::Request& r : site_->requests)
-        posts += r.method == "POST" ? 1 : 0;
-    QCOMPARE(posts, 1);
+        if (r.method == "POST")
+            posted << formField(r.body, "trtext");
+    QCOMPARE(posted, (QStringList{"hello", "afterwards"}));
 }
 
 void TranslationServiceTest::stopWhileConnecting() {
@@ -331,9 +353,9 @@ void TranslationServiceTest::stopWhileTranslating() {
     QCOMPARE(status(), QStringLiteral("Ready..."));
     QTRY_COMPARE(exchange().WB2().LocationURL(), QStringLiteral("about:blank"));
     QVERIFY(form_->Text1->isEnabled() && form_->Corvel1[0]->isEnabled());
-    QTest::qWait(100);
-    QCOMPARE(status(), QStringLiteral("Ready..."));
     QCOMPARE(form_->Text2->Text(), QString());
+    // The stopped request leaves nothing behind to fail or fill in a later one.
+    translatesAfterwards();
 }
 
 void TranslationServiceTest::refusalsBeforeSending_data() {
@@ -361,10 +383,12 @@ void TranslationServiceTest::refusalsBeforeSending() {
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().front().prompt, hint);
     QCOMPARE(MessageBox::shown().front().code, 64);
-    QTest::qWait(100);
-    QCOMPARE(site_->requests.size(), 0);
     QVERIFY(SoundPlayer::played().isEmpty());
     QVERIFY(form_->Text1->isEnabled());
+    // Nothing went out: the next translation's requests are the only ones.
+    translatesAfterwards();
+    QCOMPARE(site_->requests.size(), 2);
+    QCOMPARE(formField(site_->requests[1].body, "trtext"), QStringLiteral("afterwards"));
 }
 
 void TranslationServiceTest::wordLimitStatusAndAcceptance() {
@@ -387,12 +411,12 @@ void TranslationServiceTest::offlineMachineAsksFirst() {
     translate(QStringLiteral("hello"));
     QCOMPARE(messageTitles(), QStringList{"Computer is Offline"});
     QCOMPARE(MessageBox::shown().front().code, 65);
-    QTest::qWait(100);
-    QCOMPARE(site_->requests.size(), 0);
 
+    // Nothing went out for the cancelled one: the next one's requests are the only ones.
     MessageBox::setNextAnswer(MsgResult::Ok);
     translate(QStringLiteral("hello"));
     QTRY_COMPARE(status(), QStringLiteral("Translation Completed..."));
+    QCOMPARE(site_->requests.size(), 2);
 }
 
 void TranslationServiceTest::updateCheckAnswers_data() {

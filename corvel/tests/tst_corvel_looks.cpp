@@ -4,6 +4,8 @@
 
 #include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 using namespace corvel;
 
@@ -11,6 +13,26 @@ namespace {
 
 constexpr CorvelColor G(int n) {
     return RGB(n, n, n);
+}
+
+// The looks' colour shift: red and green move by `amount`, and so does blue, or, with
+// scaleBlue, blue moves by blue * amount / 192; each stays within 0 to 255.
+CorvelColor Shift(CorvelColor color, int amount, bool scaleBlue = false) {
+    const auto clamp = [](int v) { return std::clamp(v, 0, 255); };
+    const int blue = BlueOf(color);
+    return RGB(clamp(RedOf(color) + amount), clamp(GreenOf(color) + amount),
+               clamp(blue + (scaleBlue ? blue * amount / 192 : amount)));
+}
+
+// Each component x becomes x * (255 - a) / 255 + a.
+CorvelColor Lighten(CorvelColor color, int a) {
+    const auto mix = [a](int x) { return std::min(255, x * (255 - a) / 255 + a); };
+    return RGB(mix(RedOf(color)), mix(GreenOf(color)), mix(BlueOf(color)));
+}
+
+// The shift of row `row` in a gradient of `steps` over `height` rows, rounded half to even.
+int Gradient(int steps, int height, int row) {
+    return static_cast<int>(std::nearbyint(double(steps) / height * row));
 }
 
 struct Probe {
@@ -63,73 +85,108 @@ void tst_corvel_looks::distinctivePixels_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("state");
     QTest::addColumn<QList<Probe>>("probes");
-    // A 40 x 20 button without caption in the "Force Standard" palette: face 192, light
-    // 223, highlight 255, shadow 128, dark shadow 0, accent (0,0,128).
+    // A 40 x 20 button without caption in the "Force Standard" palette. Each probe names the
+    // colour the look draws there: a palette entry, a fixed colour of the look, or a shift of
+    // an entry.
+    const CorvelColor Face = G(192), Light = G(223), Highlight = G(255), Shadow = G(128),
+                      DarkShadow = G(0), Accent = RGB(0, 0, 128), AccentLight = RGB(173, 173, 209);
+    const CorvelColor XpTint = Shift(Face, 48, true); // the "Windows XP" type's tint
+    const CorvelColor XpFrame = RGB(0, 60, 115), XpCorner = RGB(16, 77, 123);
+    const CorvelColor Bevel6 = Shift(Light, 8); // the "Netscape 6" light edge
+    const int H = 20;
     auto row = [](int type, const char* state, QList<Probe> probes) {
         QTest::addRow("type %d %s", type, state) << type << QString::fromLatin1(state) << probes;
     };
-    row(1, "up", {{0, 5, G(0)}, {1, 5, G(255)}, {38, 5, G(128)}, {2, 5, G(255)}, {37, 5, G(128)}});
-    row(1, "over", {{0, 5, G(0)}, {1, 5, G(255)}, {38, 5, G(128)}});
-    row(1, "down", {{0, 5, G(0)}, {1, 5, G(128)}, {38, 5, G(255)}});
-    row(1, "disabled", {{0, 5, G(0)}, {1, 5, G(255)}, {38, 5, G(128)}});
-    row(2, "up", {{0, 5, G(255)}, {39, 5, G(0)}, {1, 5, G(223)}, {38, 5, G(128)}});
-    row(2, "over", {{0, 5, G(255)}, {39, 5, G(0)}});
-    row(2, "down", {{0, 5, G(0)}, {39, 5, G(255)}, {1, 5, G(128)}, {38, 5, G(223)}});
-    row(2, "disabled", {{0, 5, G(255)}, {39, 5, G(0)}});
+    // 1: a double bevel one pixel in (columns 1, 2 and 38, 37) in a dark frame.
+    row(1, "up",
+        {{0, 5, DarkShadow},
+         {1, 5, Highlight},
+         {38, 5, Shadow},
+         {2, 5, Highlight},
+         {37, 5, Shadow}});
+    row(1, "over", {{0, 5, DarkShadow}, {1, 5, Highlight}, {38, 5, Shadow}});
+    row(1, "down", {{0, 5, DarkShadow}, {1, 5, Shadow}, {38, 5, Highlight}});
+    row(1, "disabled", {{0, 5, DarkShadow}, {1, 5, Highlight}, {38, 5, Shadow}});
+    // 2: a double bevel on the edge.
+    row(2, "up", {{0, 5, Highlight}, {39, 5, DarkShadow}, {1, 5, Light}, {38, 5, Shadow}});
+    row(2, "over", {{0, 5, Highlight}, {39, 5, DarkShadow}});
+    row(2, "down", {{0, 5, DarkShadow}, {39, 5, Highlight}, {1, 5, Shadow}, {38, 5, Light}});
+    row(2, "disabled", {{0, 5, Highlight}, {39, 5, DarkShadow}});
+    // 3: a gradient of the tint, its fixed frame and corners, edges shifted from the tint.
     row(3, "up",
-        {{0, 5, RGB(0, 60, 115)},
-         {1, 1, RGB(16, 77, 123)},
-         {38, 5, RGB(204, 204, 195)},
-         {20, 10, RGB(228, 228, 225)}});
-    row(3, "over",
-        {{0, 5, RGB(0, 60, 115)}, {1, 5, RGB(255, 178, 49)}, {20, 1, RGB(255, 243, 206)}});
-    row(3, "down", {{0, 5, RGB(0, 60, 115)}, {37, 5, G(240)}, {1, 5, RGB(176, 176, 167)}});
+        {{0, 5, XpFrame},
+         {1, 1, XpCorner},
+         {38, 5, Shift(XpTint, -36, true)},
+         {20, 10, Shift(XpTint, Gradient(-25, H, 10), true)}});
+    row(3, "over", {{0, 5, XpFrame}, {1, 5, RGB(255, 178, 49)}, {20, 1, RGB(255, 243, 206)}});
+    const CorvelColor xpDown = Shift(XpTint, -32, true);
+    row(3, "down", {{0, 5, XpFrame}, {37, 5, XpTint}, {1, 5, Shift(xpDown, -32, true)}});
     row(3, "disabled",
-        {{0, 5, RGB(156, 156, 135)}, {1, 1, RGB(168, 168, 150)}, {20, 10, RGB(216, 216, 210)}});
+        {{0, 5, Shift(XpTint, -84, true)},
+         {1, 1, Shift(XpTint, -72, true)},
+         {20, 10, Shift(XpTint, -24, true)}});
+    // 4: a light face with drawn edges; down, darker frames inside each other.
     row(4, "up",
-        {{0, 5, G(0)}, {2, 5, G(255)}, {38, 5, G(128)}, {37, 5, G(192)}, {20, 10, G(223)}});
-    row(4, "over", {{0, 5, G(0)}, {2, 5, G(255)}, {20, 10, G(223)}});
+        {{0, 5, DarkShadow}, {2, 5, Highlight}, {38, 5, Shadow}, {37, 5, Face}, {20, 10, Light}});
+    row(4, "over", {{0, 5, DarkShadow}, {2, 5, Highlight}, {20, 10, Light}});
     row(4, "down",
-        {{1, 5, G(64)}, {2, 5, G(96)}, {20, 10, G(112)}, {37, 5, G(128)}, {38, 5, G(112)}});
-    row(4, "disabled", {{0, 5, G(0)}, {2, 5, G(255)}, {20, 10, G(223)}});
+        {{1, 5, Shift(Shadow, -64)},
+         {2, 5, Shift(Shadow, -32)},
+         {20, 10, Shift(Shadow, -16)},
+         {37, 5, Shadow},
+         {38, 5, Shift(Shadow, -16)}});
+    row(4, "disabled", {{0, 5, DarkShadow}, {2, 5, Highlight}, {20, 10, Light}});
+    // 5: a lighter face, a highlight frame one pixel in, a dark frame one pixel short.
     row(5, "up",
-        {{20, 10, G(204)},
-         {1, 5, G(255)},
-         {39, 5, G(255)},
-         {0, 5, G(102)},
-         {38, 5, G(102)},
-         {1, 18, G(154)}});
-    row(5, "over", {{20, 10, G(204)}, {0, 5, G(102)}});
-    row(5, "down", {{5, 5, G(144)}, {0, 5, G(102)}, {39, 5, G(255)}});
-    row(5, "disabled", {{0, 5, G(128)}, {20, 10, G(192)}});
-    row(6, "up", {{0, 5, G(231)}, {39, 5, G(128)}, {1, 5, G(231)}, {38, 5, G(128)}});
-    row(6, "down", {{0, 5, G(128)}, {39, 5, G(231)}});
-    row(6, "disabled", {{0, 5, G(231)}, {39, 5, G(128)}});
-    row(7, "up", {{0, 5, G(255)}, {39, 5, G(128)}, {1, 5, G(192)}});
-    row(7, "down", {{0, 5, G(128)}, {39, 5, G(255)}});
-    row(7, "disabled", {{0, 5, G(255)}, {39, 5, G(128)}});
-    row(8, "up", {{0, 5, G(192)}, {39, 5, G(192)}});
-    row(8, "over", {{0, 5, G(255)}, {39, 5, G(128)}});
-    row(8, "down", {{0, 5, G(128)}, {39, 5, G(255)}});
-    row(8, "disabled", {{0, 5, G(192)}});
-    row(9, "up", {{0, 5, G(192)}, {5, 5, G(192)}});
-    row(9, "over", {{0, 5, RGB(0, 0, 128)}, {5, 5, RGB(173, 173, 209)}});
-    row(9, "down", {{0, 5, RGB(0, 0, 128)}, {5, 5, RGB(128, 128, 191)}});
-    row(9, "disabled", {{0, 5, G(192)}, {5, 5, G(192)}});
-    row(12, "up", {{0, 5, G(192)}, {39, 5, G(192)}});
-    row(12, "over", {{0, 5, G(255)}, {39, 5, G(0)}, {1, 5, G(223)}, {38, 5, G(128)}});
-    row(12, "down", {{0, 5, G(0)}, {39, 5, G(255)}, {1, 5, G(128)}, {38, 5, G(223)}});
-    row(12, "disabled", {{0, 5, G(192)}});
-    row(13, "up", {{20, 10, G(192)}, {20, 0, G(192)}});
-    row(13, "over", {{20, 10, G(192)}, {20, 0, G(128)}});
-    row(13, "down", {{20, 10, G(160)}, {20, 0, G(0)}});
-    row(13, "disabled", {{20, 10, G(192)}, {20, 0, G(192)}});
-    row(14, "up", {{0, 5, G(78)}, {1, 5, G(183)}, {2, 5, G(255)}, {20, 10, G(226)}});
-    row(14, "over", {{0, 5, G(78)}, {20, 10, G(223)}});
-    row(14, "down", {{0, 5, G(80)}, {20, 10, G(183)}, {38, 5, G(255)}});
-    row(14, "disabled", {{0, 5, G(78)}, {20, 10, G(226)}});
-    row(10, "up", {{0, 5, G(192)}, {20, 10, G(192)}});
-    row(10, "down", {{0, 5, G(192)}, {20, 10, G(192)}});
+        {{20, 10, Shift(Face, 12)},
+         {1, 5, Highlight},
+         {39, 5, Highlight},
+         {0, 5, Shift(Shadow, -26)},
+         {38, 5, Shift(Shadow, -26)},
+         {1, 18, Shift(Shadow, 26)}});
+    row(5, "over", {{20, 10, Shift(Face, 12)}, {0, 5, Shift(Shadow, -26)}});
+    row(5, "down", {{5, 5, Shift(Shadow, 16)}, {0, 5, Shift(Shadow, -26)}, {39, 5, Highlight}});
+    row(5, "disabled", {{0, 5, Shadow}, {20, 10, Face}});
+    // 6: a double bevel with a lighter light edge.
+    row(6, "up", {{0, 5, Bevel6}, {39, 5, Shadow}, {1, 5, Bevel6}, {38, 5, Shadow}});
+    row(6, "down", {{0, 5, Shadow}, {39, 5, Bevel6}});
+    row(6, "disabled", {{0, 5, Bevel6}, {39, 5, Shadow}});
+    // 7: a single bevel; 8: the same only under the mouse.
+    row(7, "up", {{0, 5, Highlight}, {39, 5, Shadow}, {1, 5, Face}});
+    row(7, "down", {{0, 5, Shadow}, {39, 5, Highlight}});
+    row(7, "disabled", {{0, 5, Highlight}, {39, 5, Shadow}});
+    row(8, "up", {{0, 5, Face}, {39, 5, Face}});
+    row(8, "over", {{0, 5, Highlight}, {39, 5, Shadow}});
+    row(8, "down", {{0, 5, Shadow}, {39, 5, Highlight}});
+    row(8, "disabled", {{0, 5, Face}});
+    // 9: flat; under the mouse an accent frame round the light accent, darker when down.
+    row(9, "up", {{0, 5, Face}, {5, 5, Face}});
+    row(9, "over", {{0, 5, Accent}, {5, 5, AccentLight}});
+    row(9, "down", {{0, 5, Accent}, {5, 5, Lighten(Accent, 128)}});
+    row(9, "disabled", {{0, 5, Face}, {5, 5, Face}});
+    // 12: flat; under the mouse the double bevel of type 2.
+    row(12, "up", {{0, 5, Face}, {39, 5, Face}});
+    row(12, "over", {{0, 5, Highlight}, {39, 5, DarkShadow}, {1, 5, Light}, {38, 5, Shadow}});
+    row(12, "down", {{0, 5, DarkShadow}, {39, 5, Highlight}, {1, 5, Shadow}, {38, 5, Light}});
+    row(12, "disabled", {{0, 5, Face}});
+    // 13: an oval whose pen shows the state.
+    row(13, "up", {{20, 10, Face}, {20, 0, Face}});
+    row(13, "over", {{20, 10, Face}, {20, 0, Shadow}});
+    row(13, "down", {{20, 10, Shift(Face, -32)}, {20, 0, DarkShadow}});
+    row(13, "disabled", {{20, 10, Face}, {20, 0, Face}});
+    // 14: a gradient from the highlight in two frames; light under the mouse.
+    row(14, "up",
+        {{0, 5, Shift(Shadow, -50)},
+         {1, 5, Shift(Face, -9)},
+         {2, 5, Highlight},
+         {20, 10, Shift(Highlight, Gradient(-58, H, 10))}});
+    row(14, "over", {{0, 5, Shift(Shadow, -50)}, {20, 10, Light}});
+    row(14, "down", {{0, 5, Shift(Shadow, -48)}, {20, 10, Shift(Face, -9)}, {38, 5, Highlight}});
+    row(14, "disabled",
+        {{0, 5, Shift(Shadow, -50)}, {20, 10, Shift(Highlight, Gradient(-58, H, 10))}});
+    // Any other type draws nothing on the face.
+    row(10, "up", {{0, 5, Face}, {20, 10, Face}});
+    row(10, "down", {{0, 5, Face}, {20, 10, Face}});
 }
 
 void tst_corvel_looks::distinctivePixels() {

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -13,11 +14,25 @@ struct Run {
     QString errors;
 };
 
-Run Render(const QStringList& arguments, const QStringList& environment = {}) {
+enum class Memory { AsTheMachineHas, Bounded };
+
+// Bounded: the tool gets a few GiB, so that a huge allocation fails whatever the machine's
+// overcommit policy. The address sanitizer reserves far more address space than any such
+// bound for its shadow, so there its own allocation limit bounds the tool instead.
+Run Render(const QStringList& arguments, Memory memory = Memory::AsTheMachineHas) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& setting : environment)
-        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    if (memory == Memory::Bounded) {
+#if defined(__SANITIZE_ADDRESS__)
+        env.insert("ASAN_OPTIONS",
+                   "allocator_may_return_null=1:max_allocation_size_mb=4096:detect_leaks=0");
+#else
+        process.setChildProcessModifier([] {
+            const rlimit limit{rlim_t(4) << 30, rlim_t(4) << 30};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+#endif
+    }
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(CORVEL_RENDER), arguments);
     process.waitForFinished(30000);
@@ -148,9 +163,7 @@ void tst_corvel_render::outOfMemoryIsReportedAndTheButtonStillDrawn() {
             QSKIP("the file system holds no file that large");
     }
     const QString out = dir.filePath("o.png");
-    // The address sanitizer's allocator otherwise ends the process instead of failing.
-    const Run run = Render({"--bag", bag, "--size", "40x20", "--out", out},
-                           {"ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0"});
+    const Run run = Render({"--bag", bag, "--size", "40x20", "--out", out}, Memory::Bounded);
     QCOMPARE(run.code, 1);
     QVERIFY2(run.errors.contains("cannot read \"" + bag + "\": out of memory"),
              qPrintable(run.errors));

@@ -5,6 +5,7 @@
 #include "Translator.h"
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -125,12 +126,20 @@ TEST(Engines, KeepTheTextsOwnSpacingAndTildes) {
         EXPECT_NE(t.text.front(), ' ') << code << ": " << t.text;
     }
 
+    // The words are the engine's to choose; the spacing around them is the text's own.
     const TranslationOutcome spaced =
         translator.Translate(pair("en_es"), " The cat.\r\n\r\n\tThe dog ~ the house. ");
-    EXPECT_EQ(spaced.text.substr(0, 4), " El ") << spaced.text;
-    EXPECT_NE(spaced.text.find(".\r\n\r\n\tEl "), std::string::npos) << spaced.text;
-    EXPECT_NE(spaced.text.find(" ~ "), std::string::npos) << spaced.text;
-    EXPECT_EQ(spaced.text.back(), ' ') << spaced.text;
+    const std::string& s = spaced.text;
+    ASSERT_GE(s.size(), 2u) << s;
+    EXPECT_EQ(s.substr(0, 1), " ") << s;
+    EXPECT_FALSE(std::isspace(static_cast<unsigned char>(s[1]))) << s;
+    const std::size_t paragraph = s.find(".\r\n\r\n\t");
+    ASSERT_NE(paragraph, std::string::npos) << s;
+    EXPECT_FALSE(std::isspace(static_cast<unsigned char>(s[paragraph + 6]))) << s;
+    EXPECT_LT(s.find("gato"), paragraph) << s;
+    EXPECT_NE(s.find("casa", paragraph), std::string::npos) << s;
+    EXPECT_NE(s.find(" ~ "), std::string::npos) << s;
+    EXPECT_EQ(s.back(), ' ') << s;
 
     // A "word" far longer than any passes through untouched instead of being analysed.
     const std::string digits(5000, '7');

@@ -1,7 +1,6 @@
+#include "RtfCodeList.h"
 #include "vellix/VellixObject.h"
 #include "vellix/clsRTFEx.h"
-
-#include "RtfCodeList.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -234,6 +234,25 @@ TEST(RTFExRobustness, BinaryGarbage) {
     }
     const std::string html = Convert(garbage);
     EXPECT_FALSE(html.empty());
+    // Whatever the bytes, what comes out is the converter's own markup: every "<" opens one
+    // of its tags, and each tag that is opened is closed again.
+    std::map<std::string, int> open;
+    for (auto at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+        const auto end = html.find_first_of("> ", at);
+        ASSERT_NE(end, std::string::npos) << html.substr(at, 40);
+        std::string name = html.substr(at + 1, end - at - 1);
+        const bool closing = !name.empty() && name.front() == '/';
+        if (closing)
+            name.erase(0, 1);
+        static const std::set<std::string> known = {"b",    "i",  "u",  "s",     "sup", "sub",
+                                                    "font", "li", "br", "table", "tr",  "td"};
+        ASSERT_TRUE(known.count(name)) << html.substr(at, 40);
+        if (name != "br")
+            open[name] += closing ? -1 : 1;
+    }
+    for (const auto& [name, balance] : open)
+        EXPECT_EQ(balance, 0) << name;
+    EXPECT_EQ(Convert(garbage), html); // and the same each time
 }
 
 TEST(RTFExRobustness, LongDocumentKeepsEveryWord) {

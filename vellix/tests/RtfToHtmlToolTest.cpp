@@ -22,16 +22,34 @@ struct ToolRun {
     std::string err;
 };
 
+// A few GiB for the tool, so that a huge allocation fails whatever the machine's overcommit
+// policy. The address sanitizer reserves far more address space than any such bound for its
+// shadow, so there its own allocation limit bounds the tool instead.
+std::string BoundedMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+    return "ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=4096:detect_leaks=0";
+#else
+    return {};
+#endif
+}
+
 // Runs the tool through the shell so that standard input can come from a file.
 ToolRun RunTool(const std::string& arguments, const std::string& input = {},
-              const std::string& env = {}) {
+                const std::string& env = {}, bool boundMemory = false) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("rtf-to-html-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "in", std::ios::binary) << input;
-    const std::string command = "env " + env + " '" + VELLIX_TOOL + "' rtf-to-html " + arguments +
-                                " <'" + (dir / "in").string() + "' >'" + (dir / "out").string() +
-                                "' 2>'" + (dir / "err").string() + "'";
+    std::string limit;
+#if !defined(__SANITIZE_ADDRESS__)
+    if (boundMemory)
+        limit = "ulimit -v 4194304; ";
+#else
+    (void)boundMemory;
+#endif
+    const std::string command = limit + "env " + env + " '" + VELLIX_TOOL + "' rtf-to-html " +
+                                arguments + " <'" + (dir / "in").string() + "' >'" +
+                                (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
     const int raw = std::system(command.c_str());
     ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / "out"),
                 ReadFile(dir / "err")};
@@ -81,10 +99,6 @@ TEST(RtfToHtmlTool, AFolderIsAClearError) {
 }
 
 TEST(RtfToHtmlTool, OutOfMemoryIsReported) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The address sanitizer ends the process when operator new fails, before it can throw.
-    GTEST_SKIP() << "shown only in a build without the address sanitizer";
-#endif
     // An input far larger than memory, without taking room on disk.
     const auto huge = std::filesystem::temp_directory_path() /
                       ("rtf-to-html-huge-" + std::to_string(::getpid()) + ".rtf");
@@ -95,11 +109,18 @@ TEST(RtfToHtmlTool, OutOfMemoryIsReported) {
         std::filesystem::remove(huge);
         GTEST_SKIP() << "the file system holds no file that large";
     }
-    const ToolRun run = RunTool("'" + huge.string() + "'");
+    const ToolRun run = RunTool("'" + huge.string() + "'", {}, BoundedMemory(), true);
     std::filesystem::remove(huge);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "vellix: out of memory\n");
     EXPECT_EQ(run.out, "");
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's operator new ends the process instead of throwing, so the tool's own
+    // words cannot show; the one allocation for the whole file is what failed.
+    EXPECT_NE(run.err.find("out of memory trying to allocate 0x4000000000"), std::string::npos)
+        << run.err;
+#else
+    EXPECT_EQ(run.err, "vellix: out of memory\n");
+#endif
 }
 
 TEST(RtfToHtmlTool, ExplainsItself) {

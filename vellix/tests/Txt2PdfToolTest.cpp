@@ -111,23 +111,25 @@ TEST_P(Txt2PdfDateTest, RecordsTheCreationDate) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Txt2PdfDateTest,
     testing::Values(DateCase{"", "SOURCE_DATE_EPOCH=86399", "19700101235959"},
-                    DateCase{"", "SOURCE_DATE_EPOCH=1700000000 TZ=Pacific/Auckland",
-                             "20231114221320"},
+                    DateCase{"", "SOURCE_DATE_EPOCH=1700000000 TZ=NZDT-13", "20231114221320"},
                     DateCase{"--date 20240229120000", "SOURCE_DATE_EPOCH=0", "20240229120000"}));
 
 TEST_F(Txt2PdfToolTest, WithoutADateUsesTheLocalTime) {
+    // A zone written out in full, thirteen hours east of UTC: no zone data is needed.
     const std::time_t before = std::time(nullptr);
-    const ToolRun run = Tool("in.txt out.pdf", "TZ=UTC");
+    const ToolRun run = Tool("in.txt out.pdf", "TZ=NZDT-13");
+    const std::time_t after = std::time(nullptr);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string pdf = Output();
     const auto at = pdf.find("/CreationDate (D:");
     ASSERT_NE(at, std::string::npos);
-    std::tm utc{};
-    gmtime_r(&before, &utc);
-    char year[8];
-    std::strftime(year, sizeof year, "%Y", &utc);
-    EXPECT_EQ(pdf.substr(at + 17, 4), year);
-    EXPECT_EQ(pdf.substr(at + 31, 2), ")\r");
+    ASSERT_EQ(pdf.substr(at + 31, 2), ")\r");
+    std::tm local{};
+    const std::string digits = pdf.substr(at + 17, 14);
+    ASSERT_NE(::strptime(digits.c_str(), "%Y%m%d%H%M%S", &local), nullptr) << digits;
+    const std::time_t recorded = ::timegm(&local) - 13 * 3600;
+    EXPECT_GE(recorded, before) << digits;
+    EXPECT_LE(recorded, after) << digits;
 }
 
 TEST_F(Txt2PdfToolTest, ReportsTheLibrarysMessage) {

@@ -28,19 +28,21 @@ bool XDisplay::ToolsFound(const QStringList& programs) {
 }
 
 bool XDisplay::Start() {
-    for (int n = 100; n < 200 && display_.isEmpty(); ++n) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            display_ = QStringLiteral(":%1").arg(n);
-    }
-    if (display_.isEmpty())
-        return false;
-    xvfb_.start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"), QStringLiteral("0"),
-                                         QStringLiteral("1280x1024x24"),
-                                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    // The server picks a free number itself and writes it out when it is ready, so two runs
+    // at once on one machine cannot pick the same.
+    xvfb_.start(QStringLiteral("Xvfb"),
+                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                 QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                 QStringLiteral("tcp")});
     if (!xvfb_.waitForStarted())
         return false;
     QDeadlineTimer deadline(20000);
+    while (!xvfb_.canReadLine() && !deadline.hasExpired())
+        xvfb_.waitForReadyRead(100);
+    const QByteArray number = xvfb_.readLine().trimmed();
+    if (number.isEmpty())
+        return false;
+    display_ = u':' + QString::fromLatin1(number);
     while (!deadline.hasExpired()) {
         if (!Xdotool({QStringLiteral("getdisplaygeometry")}).isEmpty())
             return true;

@@ -19,7 +19,7 @@ public:
     // The programs named are on PATH (Xvfb, xdotool, ...).
     static bool ToolsFound(const QStringList& programs);
 
-    // Picks a free display number, starts Xvfb on it and waits until it answers.
+    // Starts Xvfb on a free display number of its choosing and waits until it answers.
     bool Start();
     // ":101"
     QString Name() const { return display_; }

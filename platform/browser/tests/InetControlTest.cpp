@@ -135,7 +135,9 @@ TEST(InetControl, EndlessOrTricklingAnswersEnd) {
     inet.setTransferDeadline(60);
     EXPECT_EQ(errorOf(inet, server.url("/endless").toString()), InetControl::ErrorRetrieval);
     EXPECT_LT(server.bytesSent(), 40 * 1024 * 1024);
-    inet.setRequestTimeout(1);
+    // Never silent for long, so only the deadline can end the trickle; a stall of the loaded
+    // machine cannot end it for another reason first.
+    inet.setRequestTimeout(600);
     inet.setTransferDeadline(1);
     EXPECT_EQ(errorOf(inet, server.url("/trickle").toString()), InetControl::ErrorTimeout);
 
@@ -143,7 +145,7 @@ TEST(InetControl, EndlessOrTricklingAnswersEnd) {
     const QString file = dir.filePath("endless.tmp");
     EXPECT_EQ(platform::browser::DownloadToFile(server.url("/endless").toString(), file, 20, 60),
               platform::browser::DownloadErrorNotFound);
-    EXPECT_EQ(platform::browser::DownloadToFile(server.url("/trickle").toString(), file, 1, 1),
+    EXPECT_EQ(platform::browser::DownloadToFile(server.url("/trickle").toString(), file, 600, 1),
               platform::browser::DownloadErrorTimeout);
     EXPECT_FALSE(QFile::exists(file));
 }

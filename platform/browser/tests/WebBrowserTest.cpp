@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QUrlQuery>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using platform::NumberedError;
@@ -172,25 +173,33 @@ TEST(WebBrowser, StopEndsTheLoadWithoutFurtherEvents) {
         r.silent = true;
         return r;
     });
+    server.page("/after", "<p>after</p>");
     WebBrowser browser;
     ASSERT_TRUE(loads(browser, [&] { browser.Navigate(QStringLiteral("about:blank")); }));
     const HtmlDocument before = browser.Document();
     EventLog log(browser);
     browser.Navigate(server.url("/hang").toString());
-    QTRY_VERIFY_WITH_TIMEOUT(server.hits("/hang") == 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/hang") == 1; }, 5000));
     EXPECT_TRUE(browser.Busy());
     browser.Stop();
     const int seen = log.events.size();
-    QTest::qWait(200);
-    EXPECT_EQ(log.events.size(), seen);
     EXPECT_FALSE(browser.Busy());
     EXPECT_TRUE(browser.Document() == before);
 
     // Stopped before its first event: a local page shows nothing at all.
     browser.Navigate(QStringLiteral("about:blank"));
     browser.Stop();
-    QTest::qWait(100);
-    EXPECT_EQ(log.events.size(), seen + 1); // its BeforeNavigate2 only
+    // A later load runs to its end; nothing of the stopped ones comes before or among its
+    // events.
+    const QString after = server.url("/after").toString();
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(after); }));
+    const QStringList later = log.events.mid(seen);
+    ASSERT_GE(later.size(), 3) << later.join(" | ").toStdString();
+    EXPECT_EQ(later[0], "BeforeNavigate2 about:blank");
+    EXPECT_EQ(later[1], "BeforeNavigate2 " + after);
+    EXPECT_EQ(later.back(), "DocumentComplete " + after);
+    EXPECT_EQ(later.filter("DocumentComplete").size(), 1) << later.join(" | ").toStdString();
+    EXPECT_TRUE(later.filter("NavigateError").isEmpty());
 }
 
 TEST(WebBrowser, UnreachableOrSilentServerShowsAnErrorPage) {
@@ -307,15 +316,18 @@ TEST(WebBrowser, ClicksReachTheDocumentWhichMayCancelThem) {
         clicked << active.tagName() + " " + active.getAttribute("href");
         return allow;
     });
+    QSignalSpy navigations(&browser, &WebBrowser::BeforeNavigate2);
     clickOn("words");
     clickOn("nextlink");
-    QTest::qWait(100);
     EXPECT_EQ(clicked, (QStringList{"BODY ", "A /next?q=word"}));
     EXPECT_EQ(browser.LocationURL(), server.url("/page").toString());
 
+    // The allowed click is the only one that navigates.
     allow = true;
     ASSERT_TRUE(loads(browser, [&] { clickOn("nextlink"); }));
     EXPECT_EQ(browser.LocationName(), QStringLiteral("next"));
+    EXPECT_EQ(navigations.size(), 1);
+    EXPECT_EQ(server.hits("/next"), 1);
 }
 
 TEST(WebBrowser, ExecWBSelectsCopiesAndClears) {
@@ -341,7 +353,10 @@ TEST(WebBrowser, FaultyServersEndInANavigationError) {
         Response response;
         int status; // what NavigateError reports
         const char* reason;
-        int deadlineMs = 2000; // room for 16 MB on a slow, sanitized build
+        // Each case leaves room only for the end it is about: a stall of a loaded machine
+        // must not end it for another reason first.
+        int silenceMs = 60000;
+        int deadlineMs = 60000;
     };
     const auto make = [](auto&& set) {
         Response r;
@@ -355,24 +370,22 @@ TEST(WebBrowser, FaultyServersEndInANavigationError) {
     const int notFound = static_cast<int>(0x800C0005u);
     const Case cases[] = {
         {"an endless body", make([](Response& r) { r.endless = QByteArray(64 * 1024, 'x'); }),
-         downloadFailure, "larger than 16 MB", 60000},
-        {"a declared length past the bound",
-         make([](Response& r) {
+         downloadFailure, "larger than 16 MB"},
+        {"a declared length past the bound", make([](Response& r) {
              r.length = 100 * 1024 * 1024;
              r.hold = true;
          }),
          downloadFailure, "larger than 16 MB"},
-        {"one byte at a time, never silent for long",
-         make([](Response& r) {
+        {"one byte at a time, never silent for long", make([](Response& r) {
              r.endless = "x";
              r.trickleMs = 50;
          }),
-         timeout, "did not arrive within"},
+         timeout, "did not arrive within", 60000, 1000},
         {"a length that never comes", make([](Response& r) {
              r.length = 1000;
              r.hold = true;
          }),
-         timeout, "did not answer in time"},
+         timeout, "did not answer in time", 400},
         {"closed before the promised length", make([](Response& r) { r.length = 1000; }), notFound,
          ""},
         {"a reset instead of an answer", make([](Response& r) { r.reset = true; }), notFound, ""},
@@ -382,23 +395,22 @@ TEST(WebBrowser, FaultyServersEndInANavigationError) {
         HttpTestServer server;
         server.route("/page", [&](const HttpTestServer::Request&) { return c.response; });
         WebBrowser browser;
-        browser.setRequestTimeout(400);
+        browser.setRequestTimeout(c.silenceMs);
         browser.setLoadDeadline(c.deadlineMs);
         QList<int> errors;
         QObject::connect(&browser, &WebBrowser::NavigateError,
                          [&](QObject*, const QString&, int status, bool*) { errors << status; });
-        ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/page").toString()); },
-                          c.deadlineMs + 5000));
+        ASSERT_TRUE(loads(
+            browser, [&] { browser.Navigate(server.url("/page").toString()); },
+            std::min(c.silenceMs, c.deadlineMs) + 5000));
         EXPECT_EQ(errors, QList<int>{c.status});
         const QString text = browser.Document().body().innerText();
         EXPECT_TRUE(text.contains("This page cannot be displayed")) << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
         EXPECT_FALSE(text.contains("partial"));
-        // The transfer was dropped: the server soon cannot send any more.
-        QTest::qWait(300);
+        // The transfer was dropped: the server sees its connection closed.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 10000));
         const qint64 sent = server.bytesSent();
-        QTest::qWait(200);
-        EXPECT_EQ(server.bytesSent(), sent);
         // Far from endless; how much the network thread takes in before the bound is seen
         // depends on how loaded the machine is.
         EXPECT_LT(sent, 256 * 1024 * 1024);
@@ -435,9 +447,15 @@ TEST(WebBrowser, FormPostIsSentOnceEvenWhenTheConnectionIsReset) {
     QSignalSpy errors(&browser, &WebBrowser::NavigateError);
     browser.Document().all("trtext").item(0).setValue("hello");
     ASSERT_TRUE(loads(browser, [&] { browser.Document().all("frmTrText").item(0).submit(); }));
-    QTest::qWait(200); // time enough for a second attempt to reach the server
+    // A later request to the same server has been answered: a second attempt of the form
+    // would have arrived before it.
+    ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/").toString()); }));
     EXPECT_EQ(server.hits("/translate"), 1);
-    EXPECT_EQ(server.requests().back().body, QByteArray("trtext=hello"));
+    for (const HttpTestServer::Request& request : server.requests()) {
+        if (request.path() == "/translate") {
+            EXPECT_EQ(request.body, QByteArray("trtext=hello"));
+        }
+    }
     EXPECT_EQ(errors.size(), 1);
 }
 

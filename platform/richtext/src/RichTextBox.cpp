@@ -28,11 +28,12 @@
 namespace platform::richtext {
 namespace {
 
-// A document with more text than the first pages and this much after them shows the
-// first pages at once and loads the rest in steps of kLoadStepBytes between events.
-constexpr size_t kFirstShownBytes = 32 * 1024;
-constexpr size_t kBackgroundFromBytes = 2 * 1024 * 1024;
-constexpr size_t kLoadStepBytes = 32 * 1024;
+// A document with more text than the first pages and backgroundFrom after them shows the
+// first pages at once and loads the rest in steps between events.
+RichTextBox::LoadSizes& Sizes() {
+    static RichTextBox::LoadSizes sizes;
+    return sizes;
+}
 
 size_t TextBytes(const Paragraph& p) {
     size_t bytes = 1;
@@ -262,7 +263,7 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
     connect(document(), &QTextDocument::contentsChanged, this, &RichTextBox::OnContentsChanged);
     loadTimer_ = new QTimer(this);
     loadTimer_->setSingleShot(true);
-    connect(loadTimer_, &QTimer::timeout, this, [this] { LoadMore(kLoadStepBytes); });
+    connect(loadTimer_, &QTimer::timeout, this, [this] { LoadMore(Sizes().step); });
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::OnCursorMoved);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::OnCursorMoved);
 }
@@ -386,13 +387,21 @@ void RichTextBox::AppendText(QString& out) const {
     }
 }
 
+RichTextBox::LoadSizes RichTextBox::BackgroundLoad() {
+    return Sizes();
+}
+
+void RichTextBox::SetBackgroundLoad(const LoadSizes& sizes) {
+    Sizes() = sizes;
+}
+
 void RichTextBox::SetText(const QString& text) {
     // The text keeps the look the document starts with.
     const QTextCharFormat format = QTextCursor(document()).charFormat();
     QString all = NormaliseBreaks(text);
     qsizetype first = all.size();
-    if (all.size() > qsizetype(kFirstShownBytes + kBackgroundFromBytes)) {
-        first = all.indexOf(u'\n', kFirstShownBytes);
+    if (all.size() > qsizetype(Sizes().firstPages + Sizes().backgroundFrom)) {
+        first = all.indexOf(u'\n', qsizetype(Sizes().firstPages));
         if (first < 0)
             first = all.size();
     }
@@ -457,12 +466,12 @@ void RichTextBox::ShowModel(RtfDocument model) {
     // The first pages, or all of a document that is not long.
     size_t first = 0;
     size_t bytes = 0;
-    while (first < model.paragraphs.size() && bytes < kFirstShownBytes)
+    while (first < model.paragraphs.size() && bytes < Sizes().firstPages)
         bytes += TextBytes(model.paragraphs[first++]);
     size_t rest = 0;
-    for (size_t i = first; i < model.paragraphs.size() && rest < kBackgroundFromBytes; ++i)
+    for (size_t i = first; i < model.paragraphs.size() && rest < Sizes().backgroundFrom; ++i)
         rest += TextBytes(model.paragraphs[i]);
-    if (rest < kBackgroundFromBytes)
+    if (rest < Sizes().backgroundFrom)
         first = model.paragraphs.size();
     InsertModel(c, model, true, 0, first);
     ShowDocument(fresh);

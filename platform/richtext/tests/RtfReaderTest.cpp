@@ -5,6 +5,7 @@
 #include "RtfLabelsAndFields.h"
 #include "RtfWriter.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 
 using namespace platform::richtext;
@@ -155,9 +156,22 @@ TEST(RtfReader, SurvivesBadInput) {
     EXPECT_EQ(PlainText(ReadRtf("{\\rtf1 tail\\'4")), "tail");
     EXPECT_EQ(PlainText(ReadRtf("{\\rtf1 {\\fonttbl{\\f0 Unclosed")), "");
     EXPECT_EQ(PlainText(ReadRtf("{\\rtf1 {\\colortbl;\\red999;}\\cf1 c\\cf77 d}")), "cd");
-    const std::string truncated = Slurp("wordprocessor.rtf");
-    for (size_t cut = 0; cut < truncated.size(); cut += 7)
-        (void)ReadRtf(std::string_view(truncated).substr(0, cut));
+    // A file cut anywhere still reads; cut right after a paragraph's end, it reads as the
+    // whole file's text up to there.
+    const std::string whole = Slurp("wordprocessor.rtf");
+    const std::string wholeText = PlainText(ReadRtf(whole));
+    for (size_t cut = 0; cut < whole.size(); cut += 7)
+        (void)ReadRtf(std::string_view(whole).substr(0, cut));
+    int paragraphEnds = 0;
+    for (auto at = whole.find("\\par"); at != std::string::npos; at = whole.find("\\par", at + 1)) {
+        const size_t cut = at + 4;
+        if (cut < whole.size() && std::isalnum(static_cast<unsigned char>(whole[cut])))
+            continue; // a longer control word (\pard, \pararsid ...)
+        ++paragraphEnds;
+        const std::string text = PlainText(ReadRtf(std::string_view(whole).substr(0, cut)));
+        EXPECT_EQ(wholeText.substr(0, text.size()), text) << "cut at " << cut;
+    }
+    EXPECT_GT(paragraphEnds, 3);
 }
 
 TEST(RtfReader, AFontNameWithASemicolonReadsAsItIsWritten) {

@@ -12,6 +12,23 @@
 using platform::richtext::RichTextBox;
 namespace rt = platform::richtext;
 
+namespace {
+
+// Long documents in small: the first kilobyte shows at once, more than 8 KB after it loads
+// in the background, a kilobyte a step, so a load takes many steps.
+class SmallLoadSizes {
+public:
+    SmallLoadSizes() : saved_(RichTextBox::BackgroundLoad()) {
+        RichTextBox::SetBackgroundLoad({1024, 8 * 1024, 1024});
+    }
+    ~SmallLoadSizes() { RichTextBox::SetBackgroundLoad(saved_); }
+
+private:
+    RichTextBox::LoadSizes saved_;
+};
+
+} // namespace
+
 class TestRichTextBox : public QObject {
     Q_OBJECT
 private slots:
@@ -369,8 +386,9 @@ void TestRichTextBox::wordWrapSwitch() {
 void TestRichTextBox::aLongTextKeepsItsTextUntilEdited() {
     // More than is built before the box shows, with what the text gives out differently:
     // line breaks of each kind, no-break spaces, tabs.
+    const SmallLoadSizes sizes;
     QString text;
-    for (int i = 0; text.size() < 2'600'000; ++i)
+    for (int i = 0; text.size() < 20'000; ++i)
         text += QStringLiteral("line %1\tx\u00A0y\r\nz\u2028w\n").arg(i);
     QString expected = text;
     expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
@@ -411,10 +429,12 @@ void TestRichTextBox::aLongTextKeepsItsTextUntilEdited() {
 }
 
 void TestRichTextBox::longRtfLoadsInTheBackground() {
-    // About 2.2 MB of bulleted paragraphs: more than is built before the box shows.
+    // Bulleted paragraphs, more than is built before the box shows.
+    const SmallLoadSizes sizes;
+    const int paragraphs = 100;
     RichTextBox source;
     QStringList lines;
-    for (int i = 0; i < 7000; ++i)
+    for (int i = 0; i < paragraphs; ++i)
         lines << QStringLiteral("paragraph %1 ").arg(i) + QString(300, u'x');
     const QString text = lines.join(QStringLiteral("\r\n"));
     source.SetText(text);
@@ -430,12 +450,12 @@ void TestRichTextBox::longRtfLoadsInTheBackground() {
     QSignalSpy change(&box, &RichTextBox::Change);
     box.SetTextRTF(rtf);
     QVERIFY(box.Loading());
-    QVERIFY(box.document()->blockCount() < 7000);
+    QVERIFY(box.document()->blockCount() < paragraphs);
     QCOMPARE(change.count(), 1);
     // The rest arrives between events, without announcing itself as edits.
     QTRY_VERIFY_WITH_TIMEOUT(!box.Loading(), 20000);
     QCOMPARE(change.count(), 1);
-    QCOMPARE(box.document()->blockCount(), 7000);
+    QCOMPARE(box.document()->blockCount(), paragraphs);
     QCOMPARE(box.Text(), source.Text());
     // One list across the steps the load was made in.
     QVERIFY(box.document()->lastBlock().textList() != nullptr);
@@ -451,9 +471,14 @@ void TestRichTextBox::longRtfLoadsInTheBackground() {
     QVERIFY(!reader.Loading());
     QCOMPARE(reader.Text(), source.Text());
     reader.SetTextRTF(rtf);
+    QVERIFY(reader.Loading());
     reader.SetText(QStringLiteral("short"));
     QVERIFY(!reader.Loading());
-    QTest::qWait(50);
+    // The dropped load's steps, had any been left, would have come by the time another
+    // load has run to its end.
+    RichTextBox other;
+    other.SetTextRTF(rtf);
+    QTRY_VERIFY_WITH_TIMEOUT(!other.Loading(), 20000);
     QCOMPARE(reader.Text(), QStringLiteral("short"));
 }
 

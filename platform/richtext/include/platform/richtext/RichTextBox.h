@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,6 +131,16 @@ public:
     // using document() as a whole (printing).
     void FinishLoading();
     bool Loading() const { return pending_ != nullptr; }
+    // What makes a document long, in bytes of text: more than the first pages and
+    // backgroundFrom after them; each step between events adds about `step`. Every box in
+    // the process uses them; tests make them small so that a short document shows the load.
+    struct LoadSizes {
+        size_t firstPages = 32 * 1024;
+        size_t backgroundFrom = 2 * 1024 * 1024;
+        size_t step = 32 * 1024;
+    };
+    static LoadSizes BackgroundLoad();
+    static void SetBackgroundLoad(const LoadSizes& sizes);
 
 signals:
     void Change();

@@ -78,8 +78,9 @@ void TraySessionTest::initTestCase() {
     QVERIFY(display_.StartClient("trayer", {"--edge", "bottom", "--align", "right", "--widthtype",
                                             "pixel", "--width", "32", "--height", "32",
                                             "--SetDockType", "false", "--expand", "false"}));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !display_.Xdotool({"search", "--onlyvisible", "--class", "trayer"}).isEmpty(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        !display_.Xdotool({"search", "--onlyvisible", "--class", "trayer"}).isEmpty(),
+        qPrintable("no notification area on display " + display_.Name()), 20000);
 }
 
 void TraySessionTest::cleanup() {

@@ -28,26 +28,40 @@ bool XDisplay::ToolsFound(const QStringList& programs) {
 }
 
 bool XDisplay::Start() {
-    // The server picks a free number itself and writes it out when it is ready, so two runs
-    // at once on one machine cannot pick the same.
-    xvfb_.start(QStringLiteral("Xvfb"),
-                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                 QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                 QStringLiteral("tcp")});
-    if (!xvfb_.waitForStarted())
-        return false;
-    QDeadlineTimer deadline(20000);
-    while (!xvfb_.canReadLine() && !deadline.hasExpired())
-        xvfb_.waitForReadyRead(100);
-    const QByteArray number = xvfb_.readLine().trimmed();
-    if (number.isEmpty())
-        return false;
-    display_ = u':' + QString::fromLatin1(number);
-    while (!deadline.hasExpired()) {
-        if (!Xdotool({QStringLiteral("getdisplaygeometry")}).isEmpty())
-            return true;
-        QTest::qWait(100);
+    // The server picks a free number itself and writes it out when it is ready. Two servers
+    // starting at once may both write the same number before one of them finds the display
+    // taken and ends: the display counts as ours only while our server still runs.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (xvfb_.state() != QProcess::NotRunning) {
+            xvfb_.kill();
+            xvfb_.waitForFinished(5000);
+        }
+        xvfb_.start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                     QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!xvfb_.waitForStarted())
+            return false;
+        QDeadlineTimer deadline(20000);
+        while (!xvfb_.canReadLine() && xvfb_.state() == QProcess::Running &&
+               !deadline.hasExpired())
+            xvfb_.waitForReadyRead(100);
+        const QByteArray number = xvfb_.readLine().trimmed();
+        if (number.isEmpty())
+            continue;
+        display_ = u':' + QString::fromLatin1(number);
+        while (!deadline.hasExpired() && xvfb_.state() == QProcess::Running) {
+            if (!Xdotool({QStringLiteral("getdisplaygeometry")}).isEmpty()) {
+                // A moment later: a server that lost the display ends at once.
+                QTest::qWait(500);
+                if (xvfb_.state() == QProcess::Running)
+                    return true;
+                break;
+            }
+            QTest::qWait(100);
+        }
     }
+    display_.clear();
     return false;
 }
 

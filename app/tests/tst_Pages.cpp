@@ -13,18 +13,22 @@
 #include "support/DesktopScript.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <cmath>
 #include <corvel/Corvel.h>
 
 using namespace platform::desktop;
@@ -45,6 +49,7 @@ private slots:
     void scrollingStopsAtTheEnds();
     void movingOverTheBackgroundStopsScrolling();
     void maximisingHidesBothArrows();
+    void pagesFollowTheWindowSize_data();
     void pagesFollowTheWindowSize();
     void linksLightUpUnderTheMouse();
     void toolsMenu();
@@ -232,33 +237,155 @@ void PagesTest::maximisingHidesBothArrows() {
     QVERIFY(form_->Corvel8[1]->isVisible());
 }
 
+void PagesTest::pagesFollowTheWindowSize_data() {
+    // The inner area of the window in twips; the rules count the whole window, with its
+    // border (240 across) and its title, menu and status bar (1020 down). Multiples of 60
+    // twips are whole pixels at 96, 120, 144 and 192 dpi.
+    QTest::addColumn<int>("innerWidth");
+    QTest::addColumn<int>("innerHeight");
+    QTest::addColumn<int>("column");
+    QTest::newRow("13740 x 10020") << 13500 << 9000 << 0;
+    QTest::newRow("9240 x 7020") << 9000 << 6000 << 1;
+}
+
 void PagesTest::pagesFollowTheWindowSize() {
-    form_->resize(900, 640);
-    QTRY_COMPARE(form_->width(), 900);
-    const clsResize& r = *form_->Resize;
-    QGroupBox* area = form_->Frame3[0];
-    QCOMPARE(Twips::Width(area), r.WindowWidth() - Twips::Width(form_->Frame3[1]) - 465);
-    QCOMPARE(Twips::Height(area), r.WindowHeight() - 1200);
-    QCOMPARE(Twips::Height(form_->Frame3[1]), Twips::Height(area));
-    QCOMPARE(Twips::Height(form_->Frame2), 2 * Twips::Height(form_->Frame1));
-    QCOMPARE(Twips::Top(form_->Corvel8[1]),
-             Twips::Height(form_->Frame3[1]) - 65 - Twips::Height(form_->Corvel8[1]));
+    QFETCH(int, innerWidth);
+    QFETCH(int, innerHeight);
+    QFETCH(int, column);
+    QWidget* inner = form_->centralWidget();
+    const QSize pixels(Twips::ToPixels(form_.get(), innerWidth),
+                       Twips::ToPixels(form_.get(), innerHeight));
+    if (Twips::FromPixels(form_.get(), pixels.width()) != innerWidth ||
+        Twips::FromPixels(form_.get(), pixels.height()) != innerHeight)
+        QSKIP("this screen's dpi cannot show the window at exactly that size");
+    form_->resize(form_->size() + pixels - inner->size());
+    QTRY_COMPARE(inner->size(), pixels);
 
-    const int W = Twips::Width(form_->Picture1[1]);
-    QCOMPARE(W, Twips::Width(area) - 2 * Twips::Left(form_->Picture1[0]));
-    int buttons = 0;
-    for (int i : {0, 1, 2, 8})
-        buttons += Twips::Width(form_->Corvel1[i]);
-    QCOMPARE(Twips::Width(form_->Combo1), W - buttons - 600);
-    QCOMPARE(Twips::Left(form_->Corvel1[0]),
-             Twips::Left(form_->Combo1) + Twips::Width(form_->Combo1) + 95);
-    QCOMPARE(Twips::Left(form_->Text2) + Twips::Width(form_->Text2), W);
-    const int H = Twips::Height(form_->Picture1[1]);
-    QCOMPARE(Twips::Height(form_->Text1), 30 * H / 100);
-    QCOMPARE(Twips::Height(form_->Text2), Twips::Height(form_->Text1));
+    enum Measure { Left, Top, Width, Height, Right };
+    struct Expect {
+        const char* what;
+        QWidget* control;
+        Measure measure;
+        double expected[2]; // per window size; a rule may land on half a twip
+    };
+    Form1& f = *form_;
+    // Worked by hand from the resize rules and the places the window was drawn with: the
+    // navigation pane 1575 wide, the first page 120 from the left and 240 from the top.
+    const Expect expectations[] = {
+        // The page area: the window less the pane less 465 across, less 1200 down; the pane
+        // as high; its list clip 315 less, the list twice the clip; the lower arrow's
+        // bottom (255 high) 65 above the pane's.
+        {"page area", f.Frame3[0], Width, {11700, 7200}},
+        {"page area", f.Frame3[0], Height, {8820, 5820}},
+        {"navigation pane", f.Frame3[1], Height, {8820, 5820}},
+        {"list clip", f.Frame1, Height, {8505, 5505}},
+        {"list", f.Frame2, Height, {17010, 11010}},
+        {"lower arrow", f.Corvel8[1], Top, {8500, 5500}},
+        // Every page: the area less twice 120 across and 1.5 times 240 down.
+        {"Reader page", f.Picture1[0], Width, {11460, 6960}},
+        {"Reader page", f.Picture1[0], Height, {8460, 5460}},
+        {"Options page", f.Picture1[5], Width, {11460, 6960}},
+        {"Options page", f.Picture1[5], Height, {8460, 5460}},
 
-    const int editorW = Twips::Width(form_->Picture1[3]);
-    QCOMPARE(Twips::Left(form_->RichTextBox2) + Twips::Width(form_->RichTextBox2), editorW);
+        // Translator: the source box 30% of the page high from 870 down; the label (255
+        // high) one label's height below it, the check boxes 45 above the label; the line
+        // 45 below the label, the result box as high 115 below the line; the buttons
+        // (375 high) a third of their height below it.
+        {"source box", f.Text1, Height, {2538, 1638}},
+        {"source box", f.Text1, Width, {11460, 6960}},
+        {"label between the boxes", f.Label1[7], Top, {3663, 2763}},
+        {"Clear check box", f.Check1[0], Top, {3618, 2718}},
+        {"Auto Read check box", f.Check1[1], Top, {3618, 2718}},
+        {"line above the result", f.Line1[5], Top, {3963, 3063}},
+        {"result box", f.Text2, Top, {4078, 3178}},
+        {"result box", f.Text2, Height, {2538, 1638}},
+        {"result box", f.Text2, Width, {11460, 6960}},
+        {"Read button", f.Corvel1[3], Top, {6741, 4941}},
+        {"Font button", f.Corvel1[9], Top, {6741, 4941}},
+        // The language list leaves room for its four buttons (1245, 975, 975, 1245 wide),
+        // 480 and 120; from 100, each button 95 after the one before.
+        {"language list", f.Combo1, Width, {6420, 1920}},
+        {"Translate button", f.Corvel1[0], Left, {6615, 2115}},
+        {"Stop button", f.Corvel1[1], Left, {7955, 3455}},
+        {"Clear button", f.Corvel1[2], Left, {9025, 4525}},
+        {"KeyBoard button", f.Corvel1[8], Left, {10095, 5595}},
+        // The check boxes (2900 and 1400 wide) close to the right: 45 and 115 apart.
+        {"Clear check box", f.Check1[0], Left, {8515, 4015}},
+        {"Auto Read check box", f.Check1[1], Left, {7000, 2500}},
+        {"top line", f.Line1[4], Right, {11460, 6960}},
+        {"line above the source", f.Line1[3], Right, {11460, 6960}},
+        {"line above the result", f.Line1[5], Right, {11460, 6960}},
+
+        // Dictionary: the word box leaves 485 and its four buttons (1560, 975, 975, 1110);
+        // the first button 65 after it, the others 95 apart. The browser from 1110 down
+        // leaves one and a half button heights (375) below it; the lower buttons a third
+        // of their height below the browser.
+        {"word box", f.Text3, Width, {6355, 1855}},
+        {"Find Meaning button", f.Corvel3[0], Left, {6420, 1920}},
+        {"Back button", f.Corvel3[1], Left, {8075, 3575}},
+        {"Stop button", f.Corvel3[2], Left, {9145, 4645}},
+        {"Forward button", f.Corvel3[3], Left, {10215, 5715}},
+        {"dictionary browser", f.WB1, Width, {11460, 6960}},
+        {"dictionary browser", f.WB1, Height, {6787.5, 3787.5}},
+        {"Read button", f.Corvel3[4], Top, {8022.5, 5022.5}},
+        {"History button", f.Corvel3[9], Top, {8022.5, 5022.5}},
+        {"line under the word", f.Line1[7], Right, {11460, 6960}},
+
+        // Reader: the preview and its browser fill the page from 1830 down.
+        {"preview", f.RTB1, Width, {11460, 6960}},
+        {"preview", f.RTB1, Height, {6630, 3630}},
+        {"preview browser", f.WB3, Width, {11460, 6960}},
+        {"preview browser", f.WB3, Height, {6630, 3630}},
+        {"Reader line", f.Line1[1], Right, {11460, 6960}},
+
+        // Editor: the text fills the page from 880 down.
+        {"editor", f.RichTextBox2, Width, {11460, 6960}},
+        {"editor", f.RichTextBox2, Height, {7580, 4580}},
+        {"Editor line", f.Line1[6], Right, {11460, 6960}},
+
+        // Save: the fields from 1800 stop the page's own left (120) short of its edge.
+        {"author field", f.Text4[0], Width, {9540, 5040}},
+        {"title field", f.Text4[3], Width, {9540, 5040}},
+        {"font list", f.cmbPDF[0], Width, {9540, 5040}},
+        {"paper list", f.cmbPDF[3], Width, {9540, 5040}},
+        {"Save line", f.Line1[11], Right, {11460, 6960}},
+
+        // Options: the lists 120 in from both sides; the sliders from 120 leave twice the
+        // value label's 1200, the labels half of it after the sliders; the links (3000
+        // wide) end 115 past the lists' width.
+        {"character list", f.Combo2, Width, {11220, 6720}},
+        {"voice list", f.txtTTS, Width, {11220, 6720}},
+        {"speed slider", f.Slider1[0], Width, {8940, 4440}},
+        {"volume slider", f.Slider1[2], Width, {8940, 4440}},
+        {"speed value", f.Label1[17], Left, {9660, 5160}},
+        {"volume value", f.Label1[20], Left, {9660, 5160}},
+        {"engines link", f.Label2[0], Left, {8335, 3835}},
+        {"characters link", f.Label2[1], Left, {8335, 3835}},
+        {"Options line", f.Line1[18], Right, {11460, 6960}},
+    };
+
+    const clsResize& r = *f.Resize;
+    QCOMPARE(r.WindowWidth(), column == 0 ? 13740 : 9240);
+    QCOMPARE(r.WindowHeight(), column == 0 ? 10020 : 7020);
+    QStringList wrong;
+    for (const Expect& e : expectations) {
+        QWidget* w = e.control;
+        const int actual = e.measure == Left     ? Twips::Left(w)
+                           : e.measure == Top    ? Twips::Top(w)
+                           : e.measure == Width  ? Twips::Width(w)
+                           : e.measure == Height ? Twips::Height(w)
+                                                 : Twips::Left(w) + Twips::Width(w);
+        const double expected = e.expected[column];
+        // Half a twip may go either way.
+        if (std::abs(actual - expected) > 0.5) {
+            static const char* const names[] = {"left", "top", "width", "height", "right edge"};
+            wrong << QStringLiteral("%1 %2: %3, expected %4")
+                         .arg(QLatin1String(e.what), QLatin1String(names[e.measure]))
+                         .arg(actual)
+                         .arg(expected);
+        }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
 }
 
 void PagesTest::linksLightUpUnderTheMouse() {

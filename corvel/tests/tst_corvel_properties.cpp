@@ -1,6 +1,7 @@
 // Properties of a new control, what their changes set off, access keys, accessibility
 // and the About window.
 
+#include "AboutWindowChecks.h"
 #include "AccessKey.h"
 #include "ColorMath.h"
 #include "CorvelTestSupport.h"
@@ -27,6 +28,9 @@ private slots:
     void fontConveniences();
     void screenReadersSeeAButton();
     void aboutWindow();
+    void aboutContactsButton();
+    void aboutLinksLightUpUnderTheMouse();
+    void aboutLinksOpenMailAndTheWebSite();
     void aboutOpensModally();
 };
 
@@ -151,41 +155,55 @@ void tst_corvel_properties::screenReadersSeeAButton() {
     QCOMPARE(rec.events, QStringList{"Click"});
 }
 
-void tst_corvel_properties::aboutWindow() {
-    static QStringList opened;
-    frmAbout::OpenAddress = [](const QString& address) { opened << address; };
+namespace {
+
+QStringList openedAddresses;
+
+// The library's About window, shown, with the addresses it opens written down.
+struct ShownAbout {
+    ShownAbout() {
+        openedAddresses.clear();
+        frmAbout::OpenAddress = [](const QString& address) { openedAddresses << address; };
+        about.show();
+        exposed = QTest::qWaitForWindowExposed(&about);
+    }
     frmAbout about;
-    about.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&about));
-    QCOMPARE(about.Label1[4]->text(), QStringLiteral("Version 2.0.6"));
-    QCOMPARE(about.windowTitle(), QStringLiteral("About Corvel"));
-    QVERIFY(about.windowIcon().isNull());
-    QVERIFY(about.Label1[3]->isVisible());
-    about.Command1[2]->click();
-    QVERIFY(!about.Label1[3]->isVisible());
-    QCOMPARE(about.Command1[2]->text(), QStringLiteral("&Contacts <<"));
-    about.Command1[2]->click();
-    QVERIFY(about.Label1[3]->isVisible());
-    QCOMPARE(about.Command1[2]->text(), QStringLiteral("&Contacts >>"));
-    about.Command1[2]->click();
+    bool exposed = false;
+};
 
-    auto color = [&](int i) { return about.lblLink[i]->palette().color(QPalette::WindowText); };
-    auto underlined = [&](int i) { return about.lblLink[i]->font().underline(); };
-    QTest::mouseMove(about.lblLink[1]);
-    QTest::mouseMove(about.lblLink[2]);
-    QCOMPARE(color(2), QColor(255, 0, 0));
-    QVERIFY(underlined(2));
-    QCOMPARE(color(1), QColor(0, 0, 255));
-    QVERIFY(underlined(1)); // keeps its underline until the background is reached
-    QTest::mouseMove(&about, QPoint(2, 2));
-    QVERIFY(!underlined(1) && !underlined(2));
-    QCOMPARE(color(2), QColor(0, 0, 255));
+} // namespace
 
-    QTest::mouseClick(about.lblLink[0], Qt::LeftButton);
-    QTest::mouseClick(about.lblLink[4], Qt::LeftButton);
-    QCOMPARE(opened, (QStringList{"mailto:" + about.lblLink[0]->text(), about.lblLink[4]->text()}));
-    QCOMPARE(color(4), QColor(255, 0, 0));
-    QVERIFY(about.lblLink[0]->cursor().shape() == Qt::BitmapCursor);
+void tst_corvel_properties::aboutWindow() {
+    ShownAbout w;
+    QVERIFY(w.exposed);
+    QCOMPARE(w.about.windowTitle(), QStringLiteral("About Corvel"));
+    QCOMPARE(w.about.Label1[4]->text(), QStringLiteral("Version 2.0.6"));
+    QVERIFY(w.about.windowIcon().isNull()); // no title-bar icon
+    // All five contacts are the maker's own, fixed in the library.
+    for (QLabel* link : w.about.lblLink) {
+        QVERIFY(!link->text().isEmpty());
+        QCOMPARE(link->cursor().shape(), Qt::BitmapCursor);
+    }
+}
+
+void tst_corvel_properties::aboutContactsButton() {
+    ShownAbout w;
+    QVERIFY(w.exposed);
+    AboutWindowChecks::ContactsButtonSwitchesBackAndForth(w.about);
+}
+
+void tst_corvel_properties::aboutLinksLightUpUnderTheMouse() {
+    ShownAbout w;
+    QVERIFY(w.exposed);
+    w.about.Command1[2]->click();
+    AboutWindowChecks::OnlyTheLinkUnderTheMouseIsRed(w.about, 1, 2);
+}
+
+void tst_corvel_properties::aboutLinksOpenMailAndTheWebSite() {
+    ShownAbout w;
+    QVERIFY(w.exposed);
+    w.about.Command1[2]->click();
+    AboutWindowChecks::LinksOpenMailAndTheWebSite(w.about, [] { return openedAddresses; });
 }
 
 void tst_corvel_properties::aboutOpensModally() {

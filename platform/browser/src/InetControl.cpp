@@ -46,7 +46,7 @@ QString InetControl::OpenURL(const QString& url) {
     QNetworkReply* reply = networkAccess().get(request);
     QEventLoop loop;
     TransferGuard guard(reply, std::max(1, timeoutSeconds_) * 1000,
-                        std::max(1, deadlineSeconds_) * 1000);
+                        std::max(1, deadlineSeconds_) * 1000, limit_);
     connect(&guard, &TransferGuard::ended, &loop, &QEventLoop::quit);
 
     loop_ = &loop;
@@ -70,7 +70,7 @@ QString InetControl::OpenURL(const QString& url) {
     case TransferGuard::Ending::TooLarge:
         throw NumberedError(ErrorRetrieval,
                             "Error retrieving the data: the answer is larger than " +
-                                std::to_string(kMaxTransferBytes / (1024 * 1024)) + " MB",
+                                TransferLimitText(limit_).toStdString(),
                             "Inet1");
     case TransferGuard::Ending::Finished:
         break;

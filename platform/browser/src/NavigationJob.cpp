@@ -49,8 +49,8 @@ QByteArray imagePage(const QUrl& url) {
            escaped(url.toString()) + "\"></body></html>";
 }
 
-QString tooLargeReason() {
-    return QStringLiteral("The page is larger than %1 MB.").arg(kMaxTransferBytes / (1024 * 1024));
+QString tooLargeReason(qint64 limit) {
+    return QStringLiteral("The page is larger than %1.").arg(TransferLimitText(limit));
 }
 
 // The body of a form submission, readable once. Should the connection drop after the
@@ -92,9 +92,10 @@ NavigationJob::~NavigationJob() {
     abort();
 }
 
-void NavigationJob::start(int timeoutMs, int deadlineMs) {
+void NavigationJob::start(int timeoutMs, int deadlineMs, qint64 limit) {
     timeoutMs_ = timeoutMs;
     deadlineMs_ = deadlineMs;
+    limit_ = limit;
     QMetaObject::invokeMethod(this, &NavigationJob::begin, Qt::QueuedConnection);
 }
 
@@ -152,9 +153,9 @@ void NavigationJob::loadLocal() {
         fail(kErrorNotFound, QStringLiteral("The file cannot be found or read."));
         return;
     }
-    const QByteArray bytes = file.read(kMaxTransferBytes + 1);
-    if (bytes.size() > kMaxTransferBytes) {
-        fail(kErrorDownloadFailure, tooLargeReason());
+    const QByteArray bytes = file.read(limit_ + 1);
+    if (bytes.size() > limit_) {
+        fail(kErrorDownloadFailure, tooLargeReason(limit_));
         return;
     }
     const QString mime = QMimeDatabase().mimeTypeForFile(QFileInfo(file)).name();
@@ -179,7 +180,7 @@ void NavigationJob::loadNetwork() {
         const auto clamp = [](qint64 v) { return static_cast<int>(std::min<qint64>(v, INT_MAX)); };
         emit browser_.ProgressChange(clamp(got), total > 0 ? clamp(total) : 0);
     });
-    guard_ = new TransferGuard(reply_, timeoutMs_, deadlineMs_, kMaxTransferBytes, this);
+    guard_ = new TransferGuard(reply_, timeoutMs_, deadlineMs_, limit_, this);
     connect(guard_, &TransferGuard::ended, this, &NavigationJob::onTransferEnded);
 }
 
@@ -199,7 +200,7 @@ void NavigationJob::onTransferEnded() {
                                 .arg(std::max(1, deadlineMs_ / 1000)));
         return;
     case TransferGuard::Ending::TooLarge:
-        fail(kErrorDownloadFailure, tooLargeReason());
+        fail(kErrorDownloadFailure, tooLargeReason(limit_));
         return;
     case TransferGuard::Ending::Finished:
         break;

@@ -23,8 +23,8 @@ public:
     ~NavigationJob() override;
 
     // timeoutMs: how long the server may stay silent; deadlineMs: how long the whole
-    // load may take.
-    void start(int timeoutMs, int deadlineMs);
+    // load may take; limit: the largest page taken in.
+    void start(int timeoutMs, int deadlineMs, qint64 limit);
     void abort();
     const FormSubmission& request() const { return request_; }
     int historyTarget() const { return historyTarget_; }
@@ -43,6 +43,7 @@ private:
     int historyTarget_;
     int timeoutMs_ = 0;
     int deadlineMs_ = 0;
+    qint64 limit_ = 0;
     bool aborted_ = false;
     QPointer<QNetworkReply> reply_;
     TransferGuard* guard_ = nullptr; // a child of this job

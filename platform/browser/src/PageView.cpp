@@ -17,7 +17,6 @@ namespace {
 
 // A page with hundreds of pictures should not start hundreds of transfers.
 constexpr int kMaxRemoteResources = 64;
-constexpr qint64 kMaxResourceBytes = 8 * 1024 * 1024;
 constexpr int kResourceSilenceMs = 60 * 1000;
 
 } // namespace
@@ -59,7 +58,7 @@ QVariant PageView::loadResource(int type, const QUrl& name) {
     const QUrl url = base_.resolved(name);
     if (url.isLocalFile()) {
         QFile file(url.toLocalFile());
-        if (file.size() > kMaxResourceBytes || !file.open(QIODevice::ReadOnly))
+        if (file.size() > resourceLimit_ || !file.open(QIODevice::ReadOnly))
             return {};
         const QByteArray bytes = file.readAll();
         if (type == QTextDocument::StyleSheetResource)
@@ -84,7 +83,7 @@ void PageView::fetchRemote(int type, const QUrl& url) {
     QNetworkReply* reply = networkAccess().get(browserRequest(url));
     // An endless or trickling picture is dropped like an endless page.
     auto* guard = new TransferGuard(reply, kResourceSilenceMs, kTransferDeadlineMs,
-                                    kMaxResourceBytes, reply);
+                                    resourceLimit_, reply);
     connect(guard, &TransferGuard::ended, reply, &QObject::deleteLater);
     const int generation = generation_;
     connect(guard, &TransferGuard::ended, this,

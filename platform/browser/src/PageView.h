@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/browser/HtmlElement.h"
+#include "platform/browser/TransferLimit.h"
 
 #include <QHash>
 #include <QPoint>
@@ -26,6 +27,8 @@ public:
                   bool offline);
     // Empties the view and forgets the page's links and resources.
     void clearPage();
+    // The largest picture or style sheet taken in (8 MB); a larger one is left out.
+    void setResourceLimit(qint64 bytes) { resourceLimit_ = bytes; }
 
 signals:
     // A click in the page: on a link (target is its element) or elsewhere (target null).
@@ -43,6 +46,7 @@ private:
     QString html_;
     QUrl base_;
     bool offline_ = false;
+    qint64 resourceLimit_ = DefaultTransferLimit / 2;
     int generation_ = 0;
     std::vector<HtmlElement> links_;
     QHash<QUrl, QByteArray> remote_;

@@ -4,6 +4,15 @@
 
 namespace platform::browser {
 
+QString TransferLimitText(qint64 bytes) {
+    constexpr qint64 kilo = 1024;
+    if (bytes > 0 && bytes % (kilo * kilo) == 0)
+        return QStringLiteral("%1 MB").arg(bytes / (kilo * kilo));
+    if (bytes > 0 && bytes % kilo == 0)
+        return QStringLiteral("%1 KB").arg(bytes / kilo);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
 TransferGuard::TransferGuard(QNetworkReply* reply, int silenceMs, int deadlineMs,
                              qint64 maxBytes, QObject* parent)
     : QObject(parent), reply_(reply), maxBytes_(maxBytes) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/browser/TransferLimit.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <utility>
 
@@ -10,8 +13,8 @@ class QNetworkReply;
 
 namespace platform::browser {
 
-// The largest body a page, a download or Inet1 takes in; anything longer is refused.
-constexpr qint64 kMaxTransferBytes = 16 * 1024 * 1024;
+// A bound as the error messages name it: "16 MB", "4 KB" or "1000 bytes".
+QString TransferLimitText(qint64 bytes);
 // How long one transfer may take in all, however steadily its bytes trickle in.
 constexpr int kTransferDeadlineMs = 120 * 1000;
 
@@ -25,8 +28,8 @@ class TransferGuard : public QObject {
 public:
     enum class Ending { Finished, Silent, Overdue, TooLarge };
 
-    TransferGuard(QNetworkReply* reply, int silenceMs, int deadlineMs,
-                  qint64 maxBytes = kMaxTransferBytes, QObject* parent = nullptr);
+    TransferGuard(QNetworkReply* reply, int silenceMs, int deadlineMs, qint64 maxBytes,
+                  QObject* parent = nullptr);
 
     // Stops watching and aborts the reply if it still runs; no ended() follows.
     void cancel();

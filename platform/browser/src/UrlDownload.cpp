@@ -13,14 +13,14 @@
 namespace platform::browser {
 
 long DownloadToFile(const QString& url, const QString& filePath, int timeoutSeconds,
-                    int deadlineSeconds) {
+                    int deadlineSeconds, qint64 limit) {
     const QUrl address(url.trimmed(), QUrl::TolerantMode);
     if (!address.isValid() || address.isRelative())
         return DownloadErrorNotFound;
     QNetworkReply* reply = networkAccess().get(browserRequest(address));
     QEventLoop loop;
     TransferGuard guard(reply, std::max(1, timeoutSeconds) * 1000,
-                        std::max(1, deadlineSeconds) * 1000);
+                        std::max(1, deadlineSeconds) * 1000, limit);
     QObject::connect(&guard, &TransferGuard::ended, &loop, &QEventLoop::quit);
     loop.exec();
 

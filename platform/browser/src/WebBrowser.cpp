@@ -89,7 +89,7 @@ void WebBrowser::startNavigation(const FormSubmission& request, int historyTarge
     dropJob();
     ++loadSerial_;
     job_ = std::make_unique<NavigationJob>(*this, request, historyTarget);
-    job_->start(timeoutMs_, deadlineMs_);
+    job_->start(timeoutMs_, deadlineMs_, transferLimit_);
 }
 
 void WebBrowser::dropJob() {
@@ -154,6 +154,11 @@ QString WebBrowser::LocationName() const {
 
 QString WebBrowser::LocationURL() const {
     return document_.isNull() ? QString() : document_.URL().toString();
+}
+
+void WebBrowser::setTransferLimit(qint64 bytes) {
+    transferLimit_ = bytes;
+    view_->setResourceLimit(bytes / 2);
 }
 
 bool WebBrowser::Busy() const {

@@ -85,7 +85,7 @@ void HttpTestServer::serve(QTcpSocket* socket, const Request& request) {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
     for (const auto& [name, value] : response.headers)
         out += name + ": " + value + "\r\n";
-    if (response.endless.isEmpty())
+    if (response.endless.isEmpty() && !response.unsized)
         out += "Content-Length: " +
                QByteArray::number(response.length >= 0 ? response.length : response.body.size()) +
                "\r\n";

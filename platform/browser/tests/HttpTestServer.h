@@ -30,6 +30,7 @@ public:
         // Faulty servers:
         bool reset = false;  // drop the connection with a reset instead of answering
         qint64 length = -1;  // the Content-Length declared, when it is not the body's
+        bool unsized = false; // no Content-Length: the body ends as the connection closes
         bool hold = false;   // keep the connection open after the body
         QByteArray endless;  // after the body send this again and again, no length given
         int trickleMs = 0;   // with endless: one piece every trickleMs, else at full speed

@@ -6,6 +6,7 @@
 #include "platform/browser/UrlDownload.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -131,6 +132,7 @@ TEST(InetControl, EndlessOrTricklingAnswersEnd) {
     // The endless answer ends at the size bound, long before this deadline; it is never
     // silent, so a long silence time-out only keeps a loaded machine from ending it early.
     InetControl inet;
+    inet.setTransferLimit(4 * 1024);
     inet.setRequestTimeout(20);
     inet.setTransferDeadline(60);
     EXPECT_EQ(errorOf(inet, server.url("/endless").toString()), InetControl::ErrorRetrieval);
@@ -143,9 +145,74 @@ TEST(InetControl, EndlessOrTricklingAnswersEnd) {
 
     QTemporaryDir dir;
     const QString file = dir.filePath("endless.tmp");
-    EXPECT_EQ(platform::browser::DownloadToFile(server.url("/endless").toString(), file, 20, 60),
-              platform::browser::DownloadErrorNotFound);
+    EXPECT_EQ(
+        platform::browser::DownloadToFile(server.url("/endless").toString(), file, 20, 60, 4096),
+        platform::browser::DownloadErrorNotFound);
     EXPECT_EQ(platform::browser::DownloadToFile(server.url("/trickle").toString(), file, 600, 1),
               platform::browser::DownloadErrorTimeout);
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(InetControl, AnAnswerUpToTheBoundArrivesAndOneByteMoreIsRefused) {
+    constexpr qint64 bound = 4 * 1024;
+    HttpTestServer server;
+    for (const qint64 size : {bound, bound + 1}) {
+        for (const bool declared : {true, false}) {
+            server.route("/" + QByteArray::number(size) + (declared ? "d" : "u"),
+                         [=](const HttpTestServer::Request&) {
+                             HttpTestServer::Response r;
+                             r.body = QByteArray(size, 'x');
+                             r.unsized = !declared;
+                             return r;
+                         });
+        }
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath("answer.tmp");
+    for (const char* path : {"/4096d", "/4096u", "/4097d", "/4097u"}) {
+        SCOPED_TRACE(path);
+        const QString url = server.url(path).toString();
+        const bool over = QByteArray(path).startsWith("/4097");
+        InetControl inet;
+        inet.setTransferLimit(bound);
+        try {
+            EXPECT_EQ(inet.OpenURL(url), QString(bound, 'x'));
+            EXPECT_FALSE(over);
+        } catch (const NumberedError& e) {
+            EXPECT_TRUE(over);
+            EXPECT_EQ(e.Number(), InetControl::ErrorRetrieval);
+            EXPECT_NE(e.Description().find("larger than 4 KB"), std::string::npos)
+                << e.Description();
+        }
+        QFile::remove(file);
+        const long result = platform::browser::DownloadToFile(url, file, 60, 120, bound);
+        EXPECT_EQ(result, over ? platform::browser::DownloadErrorNotFound : 0);
+        EXPECT_EQ(QFileInfo(file).size(), over ? 0 : bound);
+    }
+}
+
+TEST(InetControl, TheRealBoundIs16MBAsADeclaredLengthShows) {
+    EXPECT_EQ(InetControl().TransferLimit(), 16 * 1024 * 1024);
+    // Refused at the declared length, before any of the body is read; the server would
+    // hold the connection open past every time-out below.
+    HttpTestServer server;
+    server.route("/big", [](const HttpTestServer::Request&) {
+        HttpTestServer::Response r;
+        r.length = 16 * 1024 * 1024 + 1;
+        r.hold = true;
+        return r;
+    });
+    const QString url = server.url("/big").toString();
+    InetControl inet;
+    inet.setRequestTimeout(600);
+    try {
+        inet.OpenURL(url);
+        ADD_FAILURE() << "the answer was taken";
+    } catch (const NumberedError& e) {
+        EXPECT_EQ(e.Number(), InetControl::ErrorRetrieval);
+        EXPECT_NE(e.Description().find("larger than 16 MB"), std::string::npos) << e.Description();
+    }
+    QTemporaryDir dir;
+    EXPECT_EQ(platform::browser::DownloadToFile(url, dir.filePath("big.tmp"), 600, 600),
+              platform::browser::DownloadErrorNotFound);
 }

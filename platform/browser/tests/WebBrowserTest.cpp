@@ -370,12 +370,12 @@ TEST(WebBrowser, FaultyServersEndInANavigationError) {
     const int notFound = static_cast<int>(0x800C0005u);
     const Case cases[] = {
         {"an endless body", make([](Response& r) { r.endless = QByteArray(64 * 1024, 'x'); }),
-         downloadFailure, "larger than 16 MB"},
+         downloadFailure, "larger than 4 KB"},
         {"a declared length past the bound", make([](Response& r) {
              r.length = 100 * 1024 * 1024;
              r.hold = true;
          }),
-         downloadFailure, "larger than 16 MB"},
+         downloadFailure, "larger than 4 KB"},
         {"one byte at a time, never silent for long", make([](Response& r) {
              r.endless = "x";
              r.trickleMs = 50;
@@ -395,6 +395,7 @@ TEST(WebBrowser, FaultyServersEndInANavigationError) {
         HttpTestServer server;
         server.route("/page", [&](const HttpTestServer::Request&) { return c.response; });
         WebBrowser browser;
+        browser.setTransferLimit(4 * 1024);
         browser.setRequestTimeout(c.silenceMs);
         browser.setLoadDeadline(c.deadlineMs);
         QList<int> errors;
@@ -418,18 +419,83 @@ TEST(WebBrowser, FaultyServersEndInANavigationError) {
     }
 }
 
-TEST(WebBrowser, LocalFilesPastTheBoundOrNotRegularAreRefused) {
+TEST(WebBrowser, APageUpToTheBoundLoadsAndOneByteMoreIsRefused) {
+    constexpr qint64 bound = 4 * 1024;
+    const auto page = [](qint64 size) { return "<p>" + QByteArray(size - 3, 'x'); };
+    HttpTestServer server;
+    for (const qint64 size : {bound, bound + 1}) {
+        for (const bool declared : {true, false}) {
+            server.route("/" + QByteArray::number(size) + (declared ? "d" : "u"),
+                         [=](const HttpTestServer::Request&) {
+                             HttpTestServer::Response r;
+                             r.headers = {{"Content-Type", "text/html"}};
+                             r.body = page(size);
+                             r.unsized = !declared;
+                             return r;
+                         });
+        }
+    }
     QTemporaryDir dir;
-    QFile big(dir.filePath("big.html"));
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(big.resize(17 * 1024 * 1024)); // sparse: no disk space taken
-    big.close();
-    for (const QString& path : {big.fileName(), QStringLiteral("/dev/zero")}) {
+    struct Case {
+        const char* name;
+        QString address;
+        bool refused;
+    };
+    const auto file = [&](qint64 size) {
+        QFile f(dir.filePath(QString::number(size) + ".html"));
+        if (!f.open(QIODevice::WriteOnly) || f.write(page(size)) != size)
+            return QString();
+        return f.fileName();
+    };
+    const Case cases[] = {
+        {"declared, at the bound", server.url("/4096d").toString(), false},
+        {"declared, one byte over", server.url("/4097d").toString(), true},
+        {"no length, at the bound", server.url("/4096u").toString(), false},
+        {"no length, one byte over", server.url("/4097u").toString(), true},
+        {"a file at the bound", file(bound), false},
+        {"a file one byte over", file(bound + 1), true},
+        {"not a regular file", QStringLiteral("/dev/zero"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         WebBrowser browser;
+        browser.setTransferLimit(bound);
         QSignalSpy errors(&browser, &WebBrowser::NavigateError);
-        ASSERT_TRUE(loads(browser, [&] { browser.Navigate(path); }));
-        EXPECT_EQ(errors.size(), 1) << path.toStdString();
-        EXPECT_TRUE(browser.Document().body().innerText().contains("cannot be displayed"));
+        ASSERT_TRUE(loads(browser, [&] { browser.Navigate(c.address); }));
+        EXPECT_EQ(errors.size(), c.refused ? 1 : 0);
+        const QString text = browser.Document().body().innerText();
+        if (c.refused)
+            EXPECT_TRUE(text.contains("cannot be displayed")) << text.toStdString();
+        else
+            EXPECT_EQ(text, QString(bound - 3, 'x'));
+    }
+}
+
+TEST(WebBrowser, TheRealBoundIs16MBAsDeclaredLengthsShow) {
+    EXPECT_EQ(platform::browser::DefaultTransferLimit, 16 * 1024 * 1024);
+    // The length alone decides: past the bound the load ends before any of the body is
+    // read; at the bound it waits for the body, which never comes.
+    const struct {
+        qint64 length;
+        const char* reason;
+    } cases[] = {{16 * 1024 * 1024, "did not answer in time"},
+                 {16 * 1024 * 1024 + 1, "larger than 16 MB"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        HttpTestServer server;
+        server.route("/page", [&](const HttpTestServer::Request&) {
+            HttpTestServer::Response r;
+            r.headers = {{"Content-Type", "text/html"}};
+            r.length = c.length;
+            r.hold = true;
+            return r;
+        });
+        WebBrowser browser;
+        EXPECT_EQ(browser.TransferLimit(), platform::browser::DefaultTransferLimit);
+        browser.setRequestTimeout(400);
+        ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/page").toString()); }));
+        const QString text = browser.Document().body().innerText();
+        EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
     }
 }
 
@@ -488,6 +554,7 @@ TEST(WebBrowser, AnEndlessPictureIsDropped) {
         return r;
     });
     WebBrowser browser;
+    browser.setTransferLimit(8 * 1024); // pictures get half of it
     browser.resize(300, 200);
     browser.show();
     ASSERT_TRUE(loads(browser, [&] { browser.Navigate(server.url("/page").toString()); }));

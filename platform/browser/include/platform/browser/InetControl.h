@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/browser/TransferLimit.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -25,7 +27,7 @@ public:
     ~InetControl() override;
 
     // The whole response body, decoded by its declared charset (else UTF-8). A body over
-    // 16 MB is refused with ErrorRetrieval.
+    // the transfer limit is refused with ErrorRetrieval.
     QString OpenURL(const QString& url);
     // Ends a running OpenURL, which then raises ErrorCancelled. Harmless when idle.
     void Cancel();
@@ -36,6 +38,9 @@ public:
     // How long one transfer may take in all, however steadily it trickles (120 s).
     int TransferDeadline() const { return deadlineSeconds_; }
     void setTransferDeadline(int seconds) { deadlineSeconds_ = seconds; }
+    // The largest body taken in (DefaultTransferLimit, 16 MB).
+    qint64 TransferLimit() const { return limit_; }
+    void setTransferLimit(qint64 bytes) { limit_ = bytes; }
 
 private:
     QEventLoop* loop_ = nullptr;
@@ -43,6 +48,7 @@ private:
     bool cancelled_ = false;
     int timeoutSeconds_ = 60;
     int deadlineSeconds_ = 120;
+    qint64 limit_ = DefaultTransferLimit;
 };
 
 } // namespace platform::browser

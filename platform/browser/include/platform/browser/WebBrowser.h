@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/browser/HtmlDocument.h"
+#include "platform/browser/TransferLimit.h"
 
 #include <QString>
 #include <QWidget>
@@ -62,8 +63,12 @@ public:
     // How long a network load may stay silent before it fails (default 60 s).
     void setRequestTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
     // How long a network load may take in all, however steadily its bytes arrive
-    // (default 120 s). Past it, as past 16 MB of page, the load fails.
+    // (default 120 s). Past it, as past the transfer limit, the load fails.
     void setLoadDeadline(int milliseconds) { deadlineMs_ = milliseconds; }
+    // The largest page taken in, local or from the network (DefaultTransferLimit, 16 MB);
+    // a larger one fails the load. Its pictures and style sheets get half of it.
+    qint64 TransferLimit() const { return transferLimit_; }
+    void setTransferLimit(qint64 bytes);
 
     // The text selected in the view (what ExecWB copy puts on the clipboard).
     QString selectedText() const;
@@ -105,6 +110,7 @@ private:
     bool offline_ = false;
     int timeoutMs_ = 60000;
     int deadlineMs_ = 120000;
+    qint64 transferLimit_ = DefaultTransferLimit;
     // The shown document still waits to be laid out: a control off screen does not pay
     // for a view nobody sees until it appears.
     mutable bool viewStale_ = false;

@@ -210,9 +210,13 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
             link = i;
     }
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        if (link >= 0)
+        if (link >= 0) {
             lblLink_MouseMove(link);
-        else if (watched == this)
+            // A label passes the move on to the window, whose own handler would turn
+            // every link back to blue at once.
+            if (event->type() == QEvent::MouseMove)
+                return true;
+        } else if (watched == this)
             Form_MouseMove();
     } else if (event->type() == QEvent::MouseButtonRelease) {
         if (link >= 0)

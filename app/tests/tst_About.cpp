@@ -87,9 +87,6 @@ void AboutTest::onlyTheLinkUnderTheMouseIsRed() {
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     about.Command1[2]->click();
-    // A move over a link goes on to the window behind it, as a move over the background
-    // that turns every link blue again: the link under the mouse never stays red.
-    QEXPECT_FAIL("", "a move over a link also reaches the background", Abort);
     AboutWindowChecks::OnlyTheLinkUnderTheMouseIsRed(about, 1, 3);
 }
 

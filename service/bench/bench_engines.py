@@ -13,7 +13,6 @@
 import concurrent.futures
 import os
 import statistics
-import subprocess
 import sys
 import threading
 import time
@@ -24,6 +23,7 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bench_service import TEXT as LONG_TEXT, family, ms as summary, pss_mib  # noqa: E402
 import bench_gloss  # noqa: E402
+from bench_gloss import Service  # noqa: E402
 
 TEXT = " ".join(LONG_TEXT.split()[:200])  # the most the program sends
 
@@ -59,18 +59,6 @@ def post(base, code, text):
             return r.status, r.read()
     except urllib.error.HTTPError as e:
         return e.code, e.read()
-
-
-class Service:
-    def __init__(self, binary, extra):
-        self.process = subprocess.Popen([binary, "--listen", "127.0.0.1:0"] + extra,
-                                        stdout=subprocess.PIPE, text=True)
-        line = self.process.stdout.readline().strip()
-        self.base = line[line.index("http://"):]
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait(timeout=30)
 
 
 def main():

@@ -1,5 +1,6 @@
 #include "DictdDatabase.h"
 
+#include "DictdFiles.h"
 #include "Glosser.h"
 
 #include <cstdio>
@@ -11,17 +12,6 @@
 using namespace pvservice;
 
 namespace {
-
-std::string base64Number(uint64_t n) {
-    static const char alphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    do {
-        out.insert(out.begin(), alphabet[n % 64]);
-        n /= 64;
-    } while (n);
-    return out;
-}
 
 // Writes a dictzip file of `data` in chunks of `chunk` bytes: gzip with the "RA" table,
 // each chunk ended by a full flush so it inflates on its own.
@@ -63,26 +53,15 @@ void writeDictzip(const std::string& path, const std::string& data, size_t chunk
     std::ofstream(path, std::ios::binary) << file;
 }
 
-class DictdFixture : public ::testing::Test {
+class DictdFixture : public dictdfiles::FolderTest {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("pv-dictd-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    DictdFixture() : FolderTest("pv-dictd-") {}
 
     // Entries as (headword, text); writes index and data as dictd has them.
     std::string write(const std::string& name,
                       const std::vector<std::pair<std::string, std::string>>& entries,
                       bool compressed, size_t chunk = 64) {
-        std::string data, index;
-        for (const auto& [head, text] : entries) {
-            index +=
-                head + "\t" + base64Number(data.size()) + "\t" + base64Number(text.size()) + "\n";
-            data += text;
-        }
+        const auto [index, data] = dictdfiles::IndexAndData(entries);
         const std::string base = (dir_ / name).string();
         std::ofstream(base + ".index") << index;
         if (compressed)
@@ -91,8 +70,6 @@ protected:
             std::ofstream(base + ".dict") << data;
         return base;
     }
-
-    std::filesystem::path dir_;
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "Glosser.h"
 #include "Stemmer.h"
 
+#include "DictdFiles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -12,36 +14,14 @@ using namespace pvservice;
 
 namespace {
 
-std::string base64Number(uint64_t n) {
-    static const char alphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    do {
-        out.insert(out.begin(), alphabet[n % 64]);
-        n /= 64;
-    } while (n);
-    return out;
-}
-
 // A folder of small uncompressed FreeDict dictionaries and a WordNet count list.
-class GlossFixture : public ::testing::Test {
+class GlossFixture : public dictdfiles::FolderTest {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("pv-gloss-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    GlossFixture() : FolderTest("pv-gloss-") {}
 
     void dictionary(const std::string& name,
                     const std::vector<std::pair<std::string, std::string>>& entries) {
-        std::string data, index;
-        for (const auto& [head, text] : entries) {
-            index +=
-                head + "\t" + base64Number(data.size()) + "\t" + base64Number(text.size()) + "\n";
-            data += text;
-        }
+        const auto [index, data] = dictdfiles::IndexAndData(entries);
         std::ofstream((dir_ / ("freedict-" + name + ".index")).string()) << index;
         std::ofstream((dir_ / ("freedict-" + name + ".dict")).string()) << data;
     }
@@ -51,8 +31,6 @@ protected:
         std::ofstream((dir_ / "cntlist.rev").string()) << lines;
         return dir_.string();
     }
-
-    std::filesystem::path dir_;
 };
 
 } // namespace

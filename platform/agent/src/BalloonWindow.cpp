@@ -1,5 +1,7 @@
 #include "BalloonWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -12,6 +14,20 @@ namespace platform::agent {
 namespace {
 constexpr int Padding = 10;
 constexpr int Tail = 14;
+
+// The words are painted; exposed as the balloon's name, they can be followed in braille.
+class BalloonWindowAccessible : public QAccessibleWidget {
+public:
+    explicit BalloonWindowAccessible(QWidget* balloon)
+        : QAccessibleWidget(balloon, QAccessible::StaticText) {}
+};
+
+QAccessibleInterface* balloonWindowFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("platform::agent::BalloonWindow") && object &&
+        object->isWidgetType())
+        return new BalloonWindowAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
 } // namespace
 
 BalloonWindow::BalloonWindow()
@@ -19,6 +35,11 @@ BalloonWindow::BalloonWindow()
                            Qt::NoDropShadowWindowHint | Qt::WindowTransparentForInput) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(balloonWindowFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     QFont f = font();
     f.setPointSize(10);
     setFont(f);
@@ -35,6 +56,7 @@ void BalloonWindow::SetLines(const QStringList& lines) {
     if (lines == lines_)
         return;
     lines_ = lines.mid(0, maxLines_);
+    setAccessibleName(lines_.join(u' '));
     Resize();
     update();
 }

@@ -1,7 +1,9 @@
 // How the word balloon lays text out, and the message balloon's buttons and answers.
 #include "BalloonLayout.h"
+#include "BalloonWindow.h"
 #include "platform/agent/MessageBalloon.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +34,19 @@ private slots:
         QFETCH(int, chars);
         QFETCH(QStringList, lines);
         QCOMPARE(BalloonLayout::Wrap(text, chars), lines);
+    }
+
+    // The painted words are the balloon's accessible name, changed with every page shown,
+    // so that what is spoken can be followed in braille.
+    void theWordsShownAreTheBalloonsName() {
+        BalloonWindow balloon;
+        balloon.SetLines({"Hello there,", "how are you?"});
+        QAccessibleInterface* exposed = QAccessible::queryAccessibleInterface(&balloon);
+        QVERIFY(exposed);
+        QCOMPARE(exposed->role(), QAccessible::StaticText);
+        QCOMPARE(exposed->text(QAccessible::Name), QString("Hello there, how are you?"));
+        balloon.SetLines({"Fine."});
+        QCOMPARE(exposed->text(QAccessible::Name), QString("Fine."));
     }
 
     void pagesAndTail() {

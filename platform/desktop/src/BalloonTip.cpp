@@ -1,5 +1,7 @@
 #include "platform/desktop/BalloonTip.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -35,6 +37,20 @@ QIcon iconFor(int icon, const QStyle* style) {
     }
 }
 
+// Painted, the balloon has no text a screen reader could find: it is exposed as an alert
+// whose name is the title and whose description is the text.
+class BalloonTipAccessible : public QAccessibleWidget {
+public:
+    explicit BalloonTipAccessible(QWidget* tip) : QAccessibleWidget(tip, QAccessible::AlertMessage) {}
+};
+
+QAccessibleInterface* balloonTipFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("platform::desktop::BalloonTip") && object &&
+        object->isWidgetType())
+        return new BalloonTipAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 BalloonTip::BalloonTip(QWidget* field, const QString& title, const QString& text, int icon)
@@ -43,6 +59,13 @@ BalloonTip::BalloonTip(QWidget* field, const QString& title, const QString& text
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(balloonTipFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+    setAccessibleName(title_);
+    setAccessibleDescription(text_);
     if (field_) {
         field_->installEventFilter(this);
         if (field_->window())
@@ -59,6 +82,9 @@ BalloonTip* BalloonTip::ShowAt(QWidget* field, const QString& title, const QStri
         field ? field->mapToGlobal(QPoint(field->width() / 2, field->height())) : QCursor::pos();
     tip->placeAt(anchor);
     tip->show();
+    // Announced as it appears, as a message box would be.
+    QAccessibleEvent alert(tip, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
     if (timeoutMs > 0)
         QTimer::singleShot(timeoutMs, tip, &QWidget::close);
     return tip;

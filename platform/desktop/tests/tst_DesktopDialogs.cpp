@@ -3,6 +3,7 @@
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/MessageDialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -24,6 +25,7 @@ private slots:
     void ctrlCCopiesTheMessageText();
     void balloonPointsAtTheFieldAndClosesOnTyping();
     void aNewBalloonReplacesTheOldOne();
+    void aBalloonIsAnnouncedAsAnAlertWithItsTitleAndText();
     void helpWindowShowsPagesInOneWindow();
 };
 
@@ -108,6 +110,20 @@ void DesktopDialogsTest::aNewBalloonReplacesTheOldOne() {
     BalloonTip* second = BalloonTip::ShowAt(&field, "B", "second", 2);
     QTRY_VERIFY(first.isNull());
     QCOMPARE(BalloonTip::Current(), second);
+    BalloonTip::HideCurrent();
+}
+
+// Painted text is invisible to a screen reader: the balloon exposes its title and text as
+// an alert (announced when it appears, where a screen reader listens).
+void DesktopDialogsTest::aBalloonIsAnnouncedAsAnAlertWithItsTitleAndText() {
+    QLineEdit field;
+    field.show();
+    BalloonTip* tip = BalloonTip::ShowAt(&field, "Parlavox", "There is no text to Read", 1);
+    QAccessibleInterface* exposed = QAccessible::queryAccessibleInterface(tip);
+    QVERIFY(exposed);
+    QCOMPARE(exposed->role(), QAccessible::AlertMessage);
+    QCOMPARE(exposed->text(QAccessible::Name), QString("Parlavox"));
+    QCOMPARE(exposed->text(QAccessible::Description), QString("There is no text to Read"));
     BalloonTip::HideCurrent();
 }
 

@@ -31,8 +31,11 @@ QString CaptionWithoutMarks(const QString& caption) {
 QString CorvelAccessible::text(QAccessible::Text t) const {
     switch (t) {
     case QAccessible::Name: {
-        const QString name = widget()->accessibleName();
-        return name.isEmpty() ? CaptionWithoutMarks(Control()->Caption()) : name;
+        QString name = widget()->accessibleName();
+        if (name.isEmpty())
+            name = CaptionWithoutMarks(Control()->Caption());
+        // A picture-only button is named by its tooltip rather than by nothing at all.
+        return name.isEmpty() ? Control()->ToolTipText() : name;
     }
     case QAccessible::Accelerator:
         return Control()->AccessKey().isNull()

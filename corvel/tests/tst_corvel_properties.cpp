@@ -153,6 +153,14 @@ void tst_corvel_properties::screenReadersSeeAButton() {
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(rec.events, QStringList{"Click"});
+
+    // A picture-only button is named by its tooltip; a name given by the host wins.
+    w.button->SetCaption("");
+    w.button->SetToolTipText("Make selected text bold");
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Make selected text bold"));
+    w.button->setAccessibleName("Bold");
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Bold"));
+    QCOMPARE(face->text(QAccessible::Description), QStringLiteral("Make selected text bold"));
 }
 
 namespace {

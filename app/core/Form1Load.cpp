@@ -1,13 +1,14 @@
 // The main window's life cycle: the load sequence, activation, and the shut-down order.
 #include "core/ErrorTrap.h"
 #include "core/modMain.h"
+#include "editor/modRTB.h"
 #include "forms/Form1.h"
 #include "forms/frmSplash.h"
 #include "forms/frmSysTray.h"
 #include "platform/desktop/HelpWindow.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "shell/clsLoadImg.h"
 #include "shell/clsPages.h"
 #include "shell/clsResize.h"
@@ -46,16 +47,19 @@ void Form1::Form_Load() {
         Resize = std::make_unique<clsResize>(*this);
         CreateAgentControl();
     });
-    Skip([&] { BindUndoEngine(); });
+    Skip([&] { Editor->BindUndoEngine(); });
     Skip([&] { CDFlags = kHideReadOnly | kOverwritePrompt | kPathMustExist | kFileMustExist; });
     Skip([&] { FillCharacterList(); });
-    Skip([&] { SetNormalViewMode(); });
-    Skip([&] { modMain::FillFontList(Combo3.at(0)); });
+    Skip([&] {
+        modRTB::SetViewMode(0, RTB1);
+        Editor->SetNormalViewMode();
+    });
+    Skip([&] { modMain::FillFontList(Editor->Combo3.at(0)); });
     Skip([&] { clsLoadImg().LoadAllPics(*this); });
     Skip([&] { LoadSettings(); });
     Skip([&] {
         Twips::SetHeight(this, 7545);
-        WrapOn = false;
+        Editor->WrapOn = false;
         LayoutReady = true;
     });
     Skip([&] {
@@ -123,7 +127,7 @@ void Form1::Form_Unload() {
     Timer5->stop();
     Unload(frmPreview);
     Unload(frmKeyBoard);
-    Unload(frmFind);
+    Unload(Editor->frmFind);
     Unload(frmCache);
     Unload(frmAbout);
     Unload(frmSysTray::Instance());

@@ -1,7 +1,7 @@
 #include "forms/Form1.h"
 
 #include "core/modMain.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "shell/clsPages.h"
 #include "shell/clsResize.h"
 

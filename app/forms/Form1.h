@@ -7,7 +7,8 @@
 #include <QVector>
 #include <memory>
 
-#include "platform/colorpicker/clrPalette.h"
+#include "host/PageHost.h"
+#include "pages/editor/EditorPage.h"
 #include "platform/richtext/RichTextBox.h"
 
 class QAction;
@@ -25,7 +26,6 @@ class QTextEdit;
 class QTimer;
 class StatusBar;
 class TextBox;
-class clsUndo;
 class clsPages;
 class clsResize;
 namespace corvel {
@@ -34,11 +34,13 @@ class Corvel;
 
 
 // The main window: seven pages behind a navigation pane, the menus and the status bar.
-// The controls keep the names and indices of the window design. Handlers of every
-// subsystem are declared here and defined in the subsystem's own folder; those of
-// subsystems still to come have do-nothing defaults in Form1Defaults.cpp, marked weak,
-// which a subsystem's own definition replaces at link time.
-class Form1 : public QMainWindow {
+// The controls keep the names and indices of the window design. The pages that are their
+// own classes (the Editor) are built into their frames here and reach the window only as
+// their PageHost; the handlers of the other pages are still declared here and defined in
+// each subsystem's own folder; those of subsystems still to come have do-nothing defaults
+// in Form1Defaults.cpp, marked weak, which a subsystem's own definition replaces at link
+// time.
+class Form1 : public QMainWindow, public PageHost {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
@@ -56,12 +58,22 @@ public:
     // Places the progress bar over a status bar panel.
     void FitProgressBar(int panel);
 
+    // What the pages reach of the window (Form1Host.cpp).
+    QWidget* Window() override;
+    void SetBusy(bool busy) override;
+    void SetPanelText(int panel, const QString& text) override;
+    QProgressBar* ProgressBar(int panel) override;
+    short ShowMsg(const QString& prompt, int code, const QString& title) override;
+    void ShowFieldHint(QWidget* field, const QString& text, int left = 2215) override;
+    void Speak(const QString& taggedText) override;
+    void StopSpeaking() override;
+    platform::richtext::RichTextBox* EditorBox() override;
+    void ShowPage(int page) override;
+
     // Navigation, menus and the window's own small handlers.
     void Corvel7_Click(int Index);
     void Corvel8_Click(int Index);
     void Corvel8_MouseMove(int Index);
-    void Corvel9_Click();
-    void Corvel10_Click();
     void StopScrolling();
     void Timer3_Timer();
     void Timer4_Timer();
@@ -78,9 +90,7 @@ public:
 
     // Load steps and handlers owned by the other subsystems.
     void CreateAgentControl();
-    void BindUndoEngine();
     void FillCharacterList();
-    void SetNormalViewMode();
     void LoadSettings();
     void ShowSettingsOnOptionsPage();
     void NavigateBrowsersToBlank();
@@ -95,16 +105,12 @@ public:
     void Check4Update();
     void ShowSaveOptions(bool visible);
     void Corvel1_Click(int Index);
-    void Corvel2_Click(int Index);
     void Corvel3_Click(int Index);
     void Corvel4_Click();
     void Corvel5_Click(int Index);
     void Corvel6_Click(int Index);
-    void MnuEdit_Click(int Index);
-    void MnuRead_Click(int Index);
     void Combo1_Click();
     void Combo2_Click();
-    void Combo3_Click(int Index);
     void txtTTS_Click();
     void Text1_Change();
     void Text3_KeyPress(int KeyAscii);
@@ -119,19 +125,10 @@ public:
     void ShowSliderValue(int Index);
     void Label2_Click(int Index);
 
-    // The editor's own handlers (app/editor/).
-    void Undo_StateChanged();
-    void RichTextBox2_Change();
-    void RichTextBox2_SelChange();
-    void RichTextBox2_MouseDown(int Button, int Shift, int X, int Y);
-    void clrPalette1_Click();
-
     // State of the window.
     bool LayoutReady = false;
     bool ListFilled = false;
     bool HideWhenMinimized = false;
-    // Editor word wrap: off while the editor is in normal view.
-    bool WrapOn = false;
     // The open dialog's flags: hide read-only, prompt before overwrite, path and file must
     // exist.
     int CDFlags = 0;
@@ -152,10 +149,8 @@ public:
     QFrame* Frame1 = nullptr;
     QWidget* Frame2 = nullptr;
     QVector<QWidget*> Picture1;
-    QVector<corvel::Corvel*> Corvel1, Corvel2, Corvel3, Corvel5, Corvel6, Corvel7, Corvel8;
+    QVector<corvel::Corvel*> Corvel1, Corvel3, Corvel5, Corvel6, Corvel7, Corvel8;
     corvel::Corvel* Corvel4 = nullptr;
-    corvel::Corvel* Corvel9 = nullptr;
-    corvel::Corvel* Corvel10 = nullptr;
     QMap<int, QLabel*> Label1;
     QMap<int, QLabel*> Label2;
     QMap<int, QFrame*> Line1;
@@ -163,7 +158,6 @@ public:
     QMap<int, QRadioButton*> Option1, Option2, Option5;
     QComboBox* Combo1 = nullptr;
     QComboBox* Combo2 = nullptr;
-    QVector<QComboBox*> Combo3;
     QComboBox* txtTTS = nullptr;
     QVector<QComboBox*> cmbPDF;
     TextBox* Text1 = nullptr;
@@ -172,10 +166,8 @@ public:
     QVector<QLineEdit*> Text4;
     QLineEdit* txtBall = nullptr;
     QVector<QSlider*> Slider1;
-    platform::richtext::RichTextBox* RichTextBox2 = nullptr;
     platform::richtext::RichTextBox* RTB1 = nullptr;
     platform::richtext::RichTextBox* RTBTemp = nullptr;
-    platform::colorpicker::clrPalette* clrPalette1 = nullptr;
     // Where the three browser components sit (the browser component fills them).
     QWidget* WB1 = nullptr;
     QWidget* WB2 = nullptr;
@@ -189,14 +181,11 @@ public:
     // Menus.
     QMenu* MnuFileMain = nullptr;
     QMenu* MnuViewMain = nullptr;
-    QMenu* MnuEditMain = nullptr;
     QMenu* MnuToolsMain = nullptr;
     QMenu* MnuHelpMain = nullptr;
     QMenu* MnuHelpCon = nullptr;
     QMenu* MnuHelpRes = nullptr;
-    QMenu* MnuReadMenu = nullptr;
-    QVector<QAction*> MnuFile, MnuViewSub, MnuEdit, MnuRead, MnuTools, MnuHelp, MnuHelpConItems,
-        MnuHelpResItems;
+    QVector<QAction*> MnuFile, MnuViewSub, MnuTools, MnuHelp, MnuHelpConItems, MnuHelpResItems;
 
     // Status lights loaded by LoadAllPics.
     QIcon LightRed, LightGreen, LightGrey;
@@ -204,11 +193,13 @@ public:
     // Long-lived objects.
     std::unique_ptr<clsPages> Pages;
     std::unique_ptr<clsResize> Resize;
-    // The editor's undo engine (a child of the window, made by BindUndoEngine).
-    clsUndo* Undo = nullptr;
 
-    // The other windows the main window unloads when it closes.
-    QPointer<QWidget> frmPreview, frmKeyBoard, frmFind, frmCache, frmAbout, frmFont;
+    // The pages that are their own classes.
+    std::unique_ptr<EditorPage> Editor;
+
+    // The other windows the main window unloads when it closes (the Find window is the
+    // Editor page's).
+    QPointer<QWidget> frmPreview, frmKeyBoard, frmCache, frmAbout, frmFont;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -222,7 +213,6 @@ private:
     void BuildTranslatorPage(QWidget* page);
     void BuildDictionaryPage(QWidget* page);
     void BuildReaderPage(QWidget* page);
-    void BuildEditorPage(QWidget* page);
     void BuildSavePage(QWidget* page);
     void BuildOptionsPage(QWidget* page);
     void BuildMenus();

@@ -6,9 +6,7 @@
 #define PARLAVOX_DEFAULT_HANDLER __attribute__((weak))
 
 PARLAVOX_DEFAULT_HANDLER void Form1::CreateAgentControl() {}
-PARLAVOX_DEFAULT_HANDLER void Form1::BindUndoEngine() {}
 PARLAVOX_DEFAULT_HANDLER void Form1::FillCharacterList() {}
-PARLAVOX_DEFAULT_HANDLER void Form1::SetNormalViewMode() {}
 PARLAVOX_DEFAULT_HANDLER void Form1::LoadSettings() {}
 PARLAVOX_DEFAULT_HANDLER void Form1::ShowSettingsOnOptionsPage() {}
 PARLAVOX_DEFAULT_HANDLER void Form1::NavigateBrowsersToBlank() {}
@@ -23,16 +21,12 @@ PARLAVOX_DEFAULT_HANDLER void Form1::Timer5_Timer() {}
 PARLAVOX_DEFAULT_HANDLER void Form1::Check4Update() {}
 PARLAVOX_DEFAULT_HANDLER void Form1::ShowSaveOptions(bool) {}
 PARLAVOX_DEFAULT_HANDLER void Form1::Corvel1_Click(int) {}
-PARLAVOX_DEFAULT_HANDLER void Form1::Corvel2_Click(int) {}
 PARLAVOX_DEFAULT_HANDLER void Form1::Corvel3_Click(int) {}
 PARLAVOX_DEFAULT_HANDLER void Form1::Corvel4_Click() {}
 PARLAVOX_DEFAULT_HANDLER void Form1::Corvel5_Click(int) {}
 PARLAVOX_DEFAULT_HANDLER void Form1::Corvel6_Click(int) {}
-PARLAVOX_DEFAULT_HANDLER void Form1::MnuEdit_Click(int) {}
-PARLAVOX_DEFAULT_HANDLER void Form1::MnuRead_Click(int) {}
 PARLAVOX_DEFAULT_HANDLER void Form1::Combo1_Click() {}
 PARLAVOX_DEFAULT_HANDLER void Form1::Combo2_Click() {}
-PARLAVOX_DEFAULT_HANDLER void Form1::Combo3_Click(int) {}
 PARLAVOX_DEFAULT_HANDLER void Form1::txtTTS_Click() {}
 PARLAVOX_DEFAULT_HANDLER void Form1::Text1_Change() {}
 PARLAVOX_DEFAULT_HANDLER void Form1::Text3_KeyPress(int) {}

@@ -1,10 +1,10 @@
 // The window design of Form1: every control with its name, index, caption and place.
 // Places and sizes are in twips; the resize rules then stretch them to the window.
-#include "forms/CorvelDesign.h"
+#include "widgets/CorvelDesign.h"
 #include "forms/Form1.h"
 #include "shell/StatusBar.h"
 #include "shell/TextBox.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,7 +95,7 @@ void Form1::BuildDesign() {
     BuildReaderPage(Picture1[0]);
     BuildTranslatorPage(Picture1[1]);
     BuildDictionaryPage(Picture1[2]);
-    BuildEditorPage(Picture1[3]);
+    Editor = std::make_unique<EditorPage>(*this, Picture1[3]);
     BuildSavePage(Picture1[4]);
     BuildOptionsPage(Picture1[5]);
 
@@ -202,30 +202,6 @@ void Form1::BuildReaderPage(QWidget* page) {
     WB3 = Place(new QWidget(page), 0, 1830, kPageWidth, kPageHeight - 1830);
     WB3->setObjectName(QStringLiteral("WB3"));
     WB3->hide();
-}
-
-void Form1::BuildEditorPage(QWidget* page) {
-    Corvel2.resize(21);
-    for (int i = 0; i < 21; ++i) {
-        const int row = i < 10 ? 0 : 1;
-        const int column = i < 10 ? i : i - 10;
-        Corvel2[i] =
-            CorvelDesign::Create(page, Indexed("Corvel2", i), column * 380, row * 400, 365, 365);
-    }
-    Corvel9 = CorvelDesign::Create(page, QStringLiteral("Corvel9"), 3900, 0, 365, 365);
-    Corvel10 = CorvelDesign::Create(page, QStringLiteral("Corvel10"), 4280, 0, 365, 365);
-    Combo3.append(Place(new QComboBox(page), 4760, 15, 2200, 330));
-    Combo3.append(Place(new QComboBox(page), 7020, 15, 900, 330));
-    Combo3[0]->setObjectName(QStringLiteral("Combo3(0)"));
-    Combo3[1]->setObjectName(QStringLiteral("Combo3(1)"));
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        Combo3[1]->addItem(QString::number(size));
-    Line1[6] = NewLine(page, 820);
-    RichTextBox2 = Place(new platform::richtext::RichTextBox(page), 0, 880, kPageWidth, kPageHeight - 880);
-    RichTextBox2->setObjectName(QStringLiteral("RichTextBox2"));
-    clrPalette1 = Place(new platform::colorpicker::clrPalette(page), 0, 880, 2600, 1700);
-    clrPalette1->setObjectName(QStringLiteral("clrPalette1"));
-    clrPalette1->hide();
 }
 
 void Form1::BuildSavePage(QWidget* page) {

@@ -195,7 +195,7 @@ void frmSysTray::MnuPop_Click(int Index) {
         case 6:
             Restore(*form);
             ShowPage(*form, 4);
-            form->RichTextBox2->setFocus();
+            form->EditorBox()->setFocus();
             break;
         case 7:
             Restore(*form);

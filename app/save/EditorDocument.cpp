@@ -6,13 +6,13 @@
 namespace EditorDocument {
 
 QString Text(const Form1& form) {
-    return form.RichTextBox2->Text();
+    return form.Editor->RichTextBox2->Text();
 }
 
 // The bytes the box's own SaveFile writes for RTF; the Save page writes them itself so that a
 // failed save leaves the earlier file whole.
 QByteArray TextRTF(const Form1& form) {
-    return form.RichTextBox2->TextRTF().toLatin1();
+    return form.Editor->RichTextBox2->TextRTF().toLatin1();
 }
 
 } // namespace EditorDocument

@@ -9,7 +9,7 @@
 #include "save/SaveDialog.h"
 #include "save/SavePage.h"
 #include "save/VellixLibrary.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "shell/clsPages.h"
 #include "vellix/MessageSink.h"
 #include "vellix/clsPDF.h"
@@ -90,25 +90,6 @@ QString ChoosePdfTempFile() {
     return PdfTempFile();
 }
 
-void EditorSaveButton(Form1& form) {
-    if (!EditorDocument::Text(form).isEmpty()) {
-        form.Pages->ShowPage(5);
-        return;
-    }
-    const QString notice =
-        QStringLiteral("There is no text in the editor that can be saved, You first need to copy "
-                       "the translation or meanings to the editor.");
-    if (!modMain::IsXPPlus) {
-        modMain::ShowMsg(notice, 64, modMain::ProductName);
-        return;
-    }
-    QWidget* container = form.txtBall->parentWidget();
-    const QPoint at = container->mapFromGlobal(form.RichTextBox2->mapToGlobal(QPoint(0, 0)));
-    Twips::SetLeft(form.txtBall, 2215);
-    Twips::SetTop(form.txtBall, Twips::FromPixels(container, at.y()) + 240);
-    modMain::ShowBalloonTip(form.txtBall, modMain::ProductName, notice);
-}
-
 } // namespace SavePage
 
 void Form1::ShowSaveOptions(bool visible) {
@@ -166,7 +147,7 @@ void Form1::Option5_Click(int Index) {
 void Form1::Corvel4_Click() {
     if (EditorDocument::Text(*this).isEmpty()) {
         Pages->ShowPage(4);
-        SavePage::EditorSaveButton(*this);
+        Editor->SaveButton();
         return;
     }
     modMain::SetBusy(true);

@@ -16,7 +16,5 @@ double LeadingNumber(const QString& text);
 // writer reads the file that choice wrote.
 QString PdfTempFile();
 QString ChoosePdfTempFile();
-// The Editor toolbar's Save button: the no-text hint for an empty editor, else the Save page.
-void EditorSaveButton(Form1& form);
 
 } // namespace SavePage

@@ -5,7 +5,7 @@
 #include "forms/frmSysTray.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "shell/clsPages.h"
 #include "shell/clsResize.h"
 
@@ -94,14 +94,6 @@ void Form1::Timer4_Timer() {
         Corvel8.at(1)->hide();
         StopScrolling();
     }
-}
-
-void Form1::Corvel9_Click() {
-    MnuEdit_Click(0);
-}
-
-void Form1::Corvel10_Click() {
-    MnuEdit_Click(1);
 }
 
 void Form1::Label2_MouseMove(int Index) {

@@ -60,7 +60,7 @@ void clsPages::ShowPage(int page) {
     if (page != 2)
         Unload(form_.frmCache);
 
-    form_.MnuEditMain->menuAction()->setVisible(page == 4);
+    form_.Editor->MnuEditMain->menuAction()->setVisible(page == 4);
     if (page == 4)
         SetStatusBarMode(1);
     else if (page == 5 || page == 6)

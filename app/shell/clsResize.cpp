@@ -3,7 +3,7 @@
 #include "core/ErrorTrap.h"
 #include "forms/Form1.h"
 #include "shell/TextBox.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,10 +201,11 @@ void clsResize::Pic4Resize() {
     QWidget* page = f.Picture1.at(3);
     const int W = Width(page);
     const int H = Height(page);
-    Skip([&] { LineEndsAt(f.Line1.value(6), W); });
+    EditorPage& editor = *f.Editor;
+    Skip([&] { LineEndsAt(editor.Line1.value(6), W); });
     Skip([&] {
-        SetWidth(f.RichTextBox2, W - Left(f.RichTextBox2));
-        SetHeight(f.RichTextBox2, H - Top(f.RichTextBox2));
+        SetWidth(editor.RichTextBox2, W - Left(editor.RichTextBox2));
+        SetHeight(editor.RichTextBox2, H - Top(editor.RichTextBox2));
     });
 }
 

@@ -6,7 +6,7 @@
 #include "platform/agent/AgentErrorNumbers.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/MessageBox.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "speech/OpenDialog.h"
 #include "speech/ReaderDocument.h"
 #include "speech/ReaderPage.h"

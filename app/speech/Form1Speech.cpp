@@ -6,7 +6,7 @@
 #include "forms/Form1.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/agent/AgentErrorNumbers.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "speech/AgentHost.h"
 #include "speech/SpeechTags.h"
 #include "speech/VoiceList.h"
@@ -137,33 +137,4 @@ void Form1::ShowAgent() {
 
 void Form1::HideAgent() {
     AgentHost::CurrentCharacter().Hide(true);
-}
-
-void Form1::MnuRead_Click(int Index) {
-    const QString procedure = QStringLiteral("MnuRead_Click");
-    if (!ReadingStep(procedure, [] { modMain::SetBusy(true); }))
-        return;
-    const bool selection = Index == 0;
-    const QString tags = SpeechTags::Prefix();
-    const QString text = speech::EditorTextToRead(*this, selection, tags);
-    const bool ran = ReadingStep(procedure, [&] {
-        if (text.size() > tags.size()) {
-            modMain::SpeakText(text);
-            return;
-        }
-        const QString notice =
-            selection ? QStringLiteral("Please select the text that you would like to be read")
-                      : QStringLiteral("There is no text in the editor that can be read");
-        if (!modMain::IsXPPlus) {
-            modMain::ShowMsg(notice, 64, modMain::ProductName);
-            return;
-        }
-        QWidget* container = txtBall->parentWidget();
-        const QPoint at = container->mapFromGlobal(RichTextBox2->mapToGlobal(QPoint(0, 0)));
-        Twips::SetLeft(txtBall, 2215);
-        Twips::SetTop(txtBall, Twips::FromPixels(container, at.y()) + 240);
-        modMain::ShowBalloonTip(txtBall, modMain::ProductName, notice);
-    });
-    if (ran)
-        ReadingStep(procedure, [] { modMain::SetBusy(false); });
 }

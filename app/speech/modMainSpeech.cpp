@@ -4,11 +4,12 @@
 #include "core/modMain.h"
 #include "core/modSettings.h"
 #include "forms/Form1.h"
+#include "platform/richtext/RichTextBox.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/agent/CharacterFolder.h"
 #include "platform/agent/MessageBalloon.h"
 #include "shell/TextBox.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "speech/AgentHost.h"
 #include "speech/SpeechTags.h"
 #include "speech/VoiceList.h"
@@ -108,13 +109,14 @@ void ReadTranslation(Form1& form) {
     modMain::SpeakText(SpeechTags::Prefix() + text);
 }
 
-QString EditorTextToRead(Form1& form, bool selection, const QString& lead) {
+QString EditorTextToRead(platform::richtext::RichTextBox& editor, bool selection,
+                         const QString& lead) {
     QString text = lead;
     if (selection)
-        text += form.RichTextBox2->textCursor().selectedText().replace(QChar::ParagraphSeparator,
-                                                                       QStringLiteral("\r\n"));
+        text += editor.textCursor().selectedText().replace(QChar::ParagraphSeparator,
+                                                           QStringLiteral("\r\n"));
     else
-        form.RichTextBox2->AppendText(text);
+        editor.AppendText(text);
     return text;
 }
 

@@ -3,6 +3,9 @@
 #include <QString>
 
 class Form1;
+namespace platform::richtext {
+class RichTextBox;
+}
 
 // The shared speech procedures of the program's main module.
 namespace modMain {
@@ -30,7 +33,8 @@ void ReadTranslation(Form1& form);
 void StopReading();
 // What the Editor's "Read Selection" (the selected text) or "Read All" (the whole text,
 // also what is still loading) speaks, after `lead`: a long text is copied once.
-QString EditorTextToRead(Form1& form, bool selection, const QString& lead = {});
+QString EditorTextToRead(platform::richtext::RichTextBox& editor, bool selection,
+                         const QString& lead = {});
 // ShowMsg's spoken mode: the prompt in a balloon at the character while it speaks.
 short PresentMessage(const QString& prompt, int code, const QString& title);
 

@@ -7,7 +7,7 @@
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
 #include "shell/TextBox.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "shell/clsPages.h"
 #include "shell/clsResize.h"
 #include "support/DesktopScript.h"
@@ -112,7 +112,7 @@ void PagesTest::navigationButtonsShowTheirPages() {
     QCOMPARE(form_->StatusBar1->Panel(2)->isVisible(), panel2);
     QCOMPARE(form_->ProgressBar1->isVisible(), panel2);
     QCOMPARE(form_->StatusBar1->Panel(3)->isVisible(), panel3);
-    QCOMPARE(form_->MnuEditMain->menuAction()->isVisible(), editorMenu);
+    QCOMPARE(form_->Editor->MnuEditMain->menuAction()->isVisible(), editorMenu);
     QCOMPARE(form_->StatusBar1->Panel(1)->Text(), QString("Ready..."));
     QCOMPARE(SoundPlayer::played().size(), 1);
     QVERIFY(SoundPlayer::played().first().endsWith("/data/sounds/click.wav"));
@@ -258,7 +258,7 @@ void PagesTest::pagesFollowTheWindowSize() {
     QCOMPARE(Twips::Height(form_->Text2), Twips::Height(form_->Text1));
 
     const int editorW = Twips::Width(form_->Picture1[3]);
-    QCOMPARE(Twips::Left(form_->RichTextBox2) + Twips::Width(form_->RichTextBox2), editorW);
+    QCOMPARE(Twips::Left(form_->Editor->RichTextBox2) + Twips::Width(form_->Editor->RichTextBox2), editorW);
 }
 
 void PagesTest::linksLightUpUnderTheMouse() {

@@ -3,7 +3,7 @@
 #include "forms/frmSplash.h"
 #include "forms/frmSysTray.h"
 #include "platform/desktop/MessageBox.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "support/DesktopScript.h"
 #include "support/TestHome.h"
 
@@ -192,7 +192,7 @@ void StartUpTest::loadSequenceSetsUpTheWindow() {
         QVERIFY(nav->CheckBoxBehaviour());
     }
     QVERIFY(form.Corvel7[0]->Value());
-    QCOMPARE(form.Corvel4->PictureNormal().Image(), form.Corvel2[0]->PictureNormal().Image());
+    QCOMPARE(form.Corvel4->PictureNormal().Image(), form.Editor->Corvel2[0]->PictureNormal().Image());
     QCOMPARE(form.Corvel5[1]->PictureNormal().Image(), form.Corvel1[0]->PictureNormal().Image());
     QVERIFY(!form.Corvel5[1]->Enabled());
 
@@ -209,7 +209,7 @@ void StartUpTest::loadSequenceSetsUpTheWindow() {
     QCOMPARE(form.cmbPDF[1]->currentText(), QString("10pt"));
     QCOMPARE(form.cmbPDF[2]->currentText(), QString("0º"));
     QCOMPARE(form.cmbPDF[3]->currentText(), QString("8.5\" x 11\""));
-    QVERIFY(form.Combo3[0]->count() > 0);
+    QVERIFY(form.Editor->Combo3[0]->count() > 0);
     QCOMPARE(form.CDFlags, 0x4 | 0x2 | 0x800 | 0x1000);
     QVERIFY(form.Timer5->isActive());
     // Timers whose length the design fixes never fire early.
@@ -221,7 +221,7 @@ void StartUpTest::loadSequenceSetsUpTheWindow() {
     QVERIFY(!form.MnuTools[4]->icon().isNull());
     for (QAction* item : form.MnuViewSub + form.MnuHelpConItems + form.MnuHelpResItems)
         QVERIFY2(!item->icon().isNull(), qPrintable(item->text()));
-    QVERIFY(!form.MnuEditMain->menuAction()->isVisible());
+    QVERIFY(!form.Editor->MnuEditMain->menuAction()->isVisible());
 }
 
 void StartUpTest::activationRunsTheConnectivityTimerAndFillsTheListOnce() {
@@ -246,7 +246,7 @@ void StartUpTest::closingUnloadsEveryWindowInOrder() {
     };
     form->frmPreview = track(new QWidget(form), "frmPreview");
     form->frmKeyBoard = track(new QWidget(form), "frmKeyBoard");
-    form->frmFind = track(new QWidget(form), "frmFind");
+    form->Editor->frmFind = track(new QWidget(form), "frmFind");
     form->frmCache = track(new QWidget(form), "frmCache");
     form->frmAbout = track(new QWidget(form), "frmAbout");
     form->frmFont = track(new QWidget(form), "frmFont");

@@ -101,7 +101,7 @@ private slots:
         form_ = std::make_unique<Form1>();
         form_->Form_Load();
         modMain::SetAgentMessenger({[] { return QStringLiteral("0"); }, {}});
-        form_->RichTextBox2->setPlainText(Letter);
+        form_->Editor->RichTextBox2->setPlainText(Letter);
         form_->Pages->ShowPage(5);
         dir_ = OpenTempDir();
         SaveDialog::TakeShown();
@@ -151,7 +151,7 @@ private slots:
     }
 
     void rtfReopensToTheSameDocument() {
-        form_->RichTextBox2->SetTextRTF(FormattedLetter);
+        form_->Editor->RichTextBox2->SetTextRTF(FormattedLetter);
         form_->Option5[1]->click();
         const QString path = dir_->filePath(QStringLiteral("letter.rtf"));
         SaveDialog::SetNextFileName(path);
@@ -159,22 +159,22 @@ private slots:
         QVERIFY(MessageBox::shown().isEmpty());
         platform::richtext::RichTextBox reopened;
         reopened.LoadFile(path);
-        QCOMPARE(reopened.Text(), form_->RichTextBox2->Text());
-        QCOMPARE(reopened.TextRTF(), form_->RichTextBox2->TextRTF());
+        QCOMPARE(reopened.Text(), form_->Editor->RichTextBox2->Text());
+        QCOMPARE(reopened.TextRTF(), form_->Editor->RichTextBox2->TextRTF());
         reopened.SetSelStart(reopened.Text().indexOf(QStringLiteral("price")));
         reopened.SetSelLength(5);
         QCOMPARE(reopened.SelBold(), std::optional<bool>(true));
     }
 
     void htmlIsTheHeadAndTheConvertedRtf() {
-        form_->RichTextBox2->SetTextRTF(FormattedLetter);
+        form_->Editor->RichTextBox2->SetTextRTF(FormattedLetter);
         form_->Option5[4]->click();
         const QString path = dir_->filePath(QStringLiteral("letter.htm"));
         SaveDialog::SetNextFileName(path);
         form_->Corvel4_Click();
         QVERIFY(MessageBox::shown().isEmpty());
         const std::string body =
-            VellixLibrary::CreateRTFEx()->RTFEx(form_->RichTextBox2->TextRTF().toStdString(), {});
+            VellixLibrary::CreateRTFEx()->RTFEx(form_->Editor->RichTextBox2->TextRTF().toStdString(), {});
         const QByteArray expected = (SavePage::HtmlPageHead() + QString::fromStdString(body) +
                                      QStringLiteral("</body></html>\r\n"))
                                         .toUtf8();
@@ -273,7 +273,7 @@ private slots:
     }
 
     void emptyEditorLeadsToTheEditorWithoutADialog() {
-        form_->RichTextBox2->clear();
+        form_->Editor->RichTextBox2->clear();
         form_->Option5[2]->click();
         form_->Corvel4_Click();
         QVERIFY(!SaveDialog::TakeShown());

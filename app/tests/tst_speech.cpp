@@ -226,8 +226,8 @@ private slots:
         modSettings::Settings().AgentOn = "0";
         form_->Text2->SetText("");
         speech::ReadTranslation(*form_);
-        form_->MnuRead_Click(0);
-        form_->MnuRead_Click(1);
+        form_->Editor->MnuRead_Click(0);
+        form_->Editor->MnuRead_Click(1);
         const auto shown = MessageBox::shown();
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown[0].prompt, QString("There is no text to Read"));
@@ -244,17 +244,17 @@ private slots:
         QString text;
         for (int i = 0; text.size() < 20'000; ++i)
             text += QStringLiteral("line %1 of the editor\r\n").arg(i);
-        form_->RichTextBox2->SetText(text);
+        form_->Editor->RichTextBox2->SetText(text);
         RichTextBox::SetBackgroundLoad(saved);
-        QVERIFY(form_->RichTextBox2->Loading());
-        QCOMPARE(speech::EditorTextToRead(*form_, false, "tags "), "tags " + text);
+        QVERIFY(form_->Editor->RichTextBox2->Loading());
+        QCOMPARE(speech::EditorTextToRead(*form_->Editor->RichTextBox2, false, "tags "), "tags " + text);
         // The selection with its breaks as CR LF.
-        form_->RichTextBox2->SetText("one\r\ntwo three");
-        form_->RichTextBox2->SetSelStart(0);
-        form_->RichTextBox2->SetSelLength(8);
-        QCOMPARE(speech::EditorTextToRead(*form_, true, "tags "), QString("tags one\r\ntwo"));
-        QCOMPARE(speech::EditorTextToRead(*form_, true), QString("one\r\ntwo"));
-        form_->RichTextBox2->SetText(QString());
+        form_->Editor->RichTextBox2->SetText("one\r\ntwo three");
+        form_->Editor->RichTextBox2->SetSelStart(0);
+        form_->Editor->RichTextBox2->SetSelLength(8);
+        QCOMPARE(speech::EditorTextToRead(*form_->Editor->RichTextBox2, true, "tags "), QString("tags one\r\ntwo"));
+        QCOMPARE(speech::EditorTextToRead(*form_->Editor->RichTextBox2, true), QString("one\r\ntwo"));
+        form_->Editor->RichTextBox2->SetText(QString());
     }
 
     void withoutAnEngineReadingOpensTheOptions() {

@@ -37,9 +37,7 @@ class Corvel;
 // The controls keep the names and indices of the window design. The pages that are their
 // own classes (the Editor) are built into their frames here and reach the window only as
 // their PageHost; the handlers of the other pages are still declared here and defined in
-// each subsystem's own folder; those of subsystems still to come have do-nothing defaults
-// in Form1Defaults.cpp, marked weak, which a subsystem's own definition replaces at link
-// time.
+// each subsystem's own folder.
 class Form1 : public QMainWindow, public PageHost {
     Q_OBJECT
 public:

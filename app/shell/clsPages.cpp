@@ -5,6 +5,7 @@
 #include "forms/Form1.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
+#include "widgets/Unload.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -39,13 +40,6 @@ const PageInfo* find(int page) {
             return &p;
     }
     return nullptr;
-}
-
-void Unload(QWidget* window) {
-    if (window) {
-        window->close();
-        delete window;
-    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/desktop/HelpWindow.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
+#include "widgets/Unload.h"
 #include "widgets/Twips.h"
 #include "shell/clsLoadImg.h"
 #include "shell/clsPages.h"
@@ -29,13 +30,6 @@ constexpr int kHideReadOnly = 0x4;
 constexpr int kOverwritePrompt = 0x2;
 constexpr int kPathMustExist = 0x800;
 constexpr int kFileMustExist = 0x1000;
-
-void Unload(QWidget* window) {
-    if (!window)
-        return;
-    window->close();
-    delete window;
-}
 
 } // namespace
 

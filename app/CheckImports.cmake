@@ -1,6 +1,6 @@
 # The layers of the program import downward only. Run at every build (target
 # parlavox_imports, which the program's code depends on), so an import that runs upward
-# fails the build and names the file and the line.
+# fails the build and names the file and the import.
 #   cmake -DAPP_DIR=<app folder> -P CheckImports.cmake
 #
 # Layers, top to bottom: main.cpp; shell and forms (the main window, tray, splash, About);

@@ -9,6 +9,7 @@
 
 #include "host/PageHost.h"
 #include "pages/editor/EditorPage.h"
+#include "pages/save/SavePage.h"
 #include "platform/richtext/RichTextBox.h"
 
 class QAction;
@@ -35,7 +36,7 @@ class Corvel;
 
 // The main window: seven pages behind a navigation pane, the menus and the status bar.
 // The controls keep the names and indices of the window design. The pages that are their
-// own classes (the Editor) are built into their frames here and reach the window only as
+// own classes (Editor, Save) are built into their frames here and reach the window only as
 // their PageHost; the handlers of the other pages are still declared here and defined in
 // each subsystem's own folder.
 class Form1 : public QMainWindow, public PageHost {
@@ -101,10 +102,8 @@ public:
     void CancelTransfer();
     void Timer5_Timer();
     void Check4Update();
-    void ShowSaveOptions(bool visible);
     void Corvel1_Click(int Index);
     void Corvel3_Click(int Index);
-    void Corvel4_Click();
     void Corvel5_Click(int Index);
     void Corvel6_Click(int Index);
     void Combo1_Click();
@@ -117,7 +116,6 @@ public:
     void WB3_DownloadBegin();
     void WB3_DocumentComplete(QObject* pDisp, const QString& URL);
     void Option2_Click(int Index);
-    void Option5_Click(int Index);
     void Slider1_Change(int Index);
     // Writes a slider's value into its label ("150 WPM", ...).
     void ShowSliderValue(int Index);
@@ -132,11 +130,6 @@ public:
     int CDFlags = 0;
     // While true, each document WB1 completes puts its name into the word box Text3.
     bool SyncWordFromPage = false;
-    // Save page: the chosen format (0 PDF, 1 RTF, 2 text, 4 HTML), the save dialog's filter
-    // for it, and the HTML page made when HTML was chosen.
-    short SaveFormat = 0;
-    QString SaveFilter;
-    QString HtmlDocument;
     // Reader page: the document kind (0 none yet, 1 text file, 2 RTF file, 3 web page,
     // 4 clipboard) and the open dialog's filter for it.
     int ReadKind = 0;
@@ -148,20 +141,17 @@ public:
     QWidget* Frame2 = nullptr;
     QVector<QWidget*> Picture1;
     QVector<corvel::Corvel*> Corvel1, Corvel3, Corvel5, Corvel6, Corvel7, Corvel8;
-    corvel::Corvel* Corvel4 = nullptr;
     QMap<int, QLabel*> Label1;
     QMap<int, QLabel*> Label2;
     QMap<int, QFrame*> Line1;
     QMap<int, QCheckBox*> Check1;
-    QMap<int, QRadioButton*> Option1, Option2, Option5;
+    QMap<int, QRadioButton*> Option1, Option2;
     QComboBox* Combo1 = nullptr;
     QComboBox* Combo2 = nullptr;
     QComboBox* txtTTS = nullptr;
-    QVector<QComboBox*> cmbPDF;
     TextBox* Text1 = nullptr;
     TextBox* Text2 = nullptr;
     QLineEdit* Text3 = nullptr;
-    QVector<QLineEdit*> Text4;
     QLineEdit* txtBall = nullptr;
     QVector<QSlider*> Slider1;
     platform::richtext::RichTextBox* RTB1 = nullptr;
@@ -194,6 +184,7 @@ public:
 
     // The pages that are their own classes.
     std::unique_ptr<EditorPage> Editor;
+    std::unique_ptr<SavePage> Save;
 
     // The other windows the main window unloads when it closes (the Find window is the
     // Editor page's).
@@ -211,7 +202,6 @@ private:
     void BuildTranslatorPage(QWidget* page);
     void BuildDictionaryPage(QWidget* page);
     void BuildReaderPage(QWidget* page);
-    void BuildSavePage(QWidget* page);
     void BuildOptionsPage(QWidget* page);
     void BuildMenus();
     void BuildStatusBar();

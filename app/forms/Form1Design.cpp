@@ -4,6 +4,7 @@
 #include "forms/Form1.h"
 #include "shell/StatusBar.h"
 #include "shell/TextBox.h"
+#include "widgets/PageDesign.h"
 #include "widgets/Twips.h"
 
 #include <QCheckBox>
@@ -18,36 +19,9 @@
 #include <QTimer>
 #include <corvel/Corvel.h>
 
+using namespace PageDesign;
+
 namespace {
-
-// The size of the page containers as designed.
-constexpr int kPageWidth = 8160;
-constexpr int kPageHeight = 5985;
-constexpr int kButtonHeight = 375;
-
-QLabel* NewLabel(QWidget* parent, const QString& text, int left, int top, int width,
-                 int height = 255) {
-    auto* label = new QLabel(text, parent);
-    Twips::Move(label, left, top, width, height);
-    return label;
-}
-
-QFrame* NewLine(QWidget* parent, int y, int x1 = 0, int x2 = kPageWidth) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    Twips::Move(line, x1, y, x2 - x1, 30);
-    return line;
-}
-
-template <typename W> W* Place(W* widget, int left, int top, int width, int height) {
-    Twips::Move(widget, left, top, width, height);
-    return widget;
-}
-
-QString Indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
 
 // A row of buttons, each 95 twips after the one before.
 QVector<corvel::Corvel*> ButtonRow(QWidget* parent, const char* name,
@@ -96,7 +70,7 @@ void Form1::BuildDesign() {
     BuildTranslatorPage(Picture1[1]);
     BuildDictionaryPage(Picture1[2]);
     Editor = std::make_unique<EditorPage>(*this, Picture1[3]);
-    BuildSavePage(Picture1[4]);
+    Save = std::make_unique<SavePage>(*this, Picture1[4]);
     BuildOptionsPage(Picture1[5]);
 
     QWidget* helpers = Picture1[6];
@@ -202,62 +176,6 @@ void Form1::BuildReaderPage(QWidget* page) {
     WB3 = Place(new QWidget(page), 0, 1830, kPageWidth, kPageHeight - 1830);
     WB3->setObjectName(QStringLiteral("WB3"));
     WB3->hide();
-}
-
-void Form1::BuildSavePage(QWidget* page) {
-    Label1[18] = NewLabel(page, QStringLiteral("Save ?"), 0, 0, 3000, 330);
-    QFont heading = Label1[18]->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    Label1[18]->setFont(heading);
-    Line1[9] = NewLine(page, 360);
-    Label1[14] = NewLabel(page, QStringLiteral("Select a file format"), 0, 420, 3000);
-    const QVector<QPair<int, QString>> formats = {{0, QStringLiteral("Acrobat &PDF")},
-                                                  {1, QStringLiteral("&Rich Text")},
-                                                  {2, QStringLiteral("T&ext File")},
-                                                  {4, QStringLiteral("HT&ML")}};
-    int left = 120;
-    for (const auto& [index, caption] : formats) {
-        Option5[index] = Place(new QRadioButton(caption, page), left, 690, 1600, 255);
-        left += 1700;
-    }
-    Line1[10] = NewLine(page, 1050);
-    Label1[15] = NewLabel(page, QStringLiteral("Save Options"), 0, 1110, 3000);
-    Label1[16] = NewLabel(page,
-                          QStringLiteral("No save options are available for this format. Click "
-                                         "'Save Now!' to save your work"),
-                          120, 1440, kPageWidth - 240, 510);
-    Label1[16]->setWordWrap(true);
-    Label1[16]->hide();
-
-    const QStringList infoLabels = {QStringLiteral("Author Name:"), QStringLiteral("Keywords:"),
-                                    QStringLiteral("Subject:"), QStringLiteral("Title:")};
-    for (int k = 0; k < 4; ++k) {
-        Label1[21 + k] = NewLabel(page, infoLabels[k], 120, 1440 + k * 360, 1500);
-        auto* box = Place(new QLineEdit(page), 1800, 1410 + k * 360, kPageWidth - 1920, 300);
-        box->setObjectName(Indexed("Text4", k));
-        Text4.append(box);
-    }
-    const QStringList pdfLabels = {QStringLiteral("Font:"), QStringLiteral("Font Size:"),
-                                   QStringLiteral("Text Angle:"), QStringLiteral("Paper Size:")};
-    const QList<QStringList> pdfItems = {
-        {QStringLiteral("Arial"), QStringLiteral("Courier"), QStringLiteral("Times-Roman")},
-        {QStringLiteral("8pt"), QStringLiteral("10pt"), QStringLiteral("12pt"),
-         QStringLiteral("14pt"), QStringLiteral("16pt"), QStringLiteral("18pt"),
-         QStringLiteral("20pt")},
-        {QStringLiteral("0º"), QStringLiteral("90º"), QStringLiteral("180º"),
-         QStringLiteral("270º")},
-        {QStringLiteral("8.5\" x 11\""), QStringLiteral("8.5\" x 14\""),
-         QStringLiteral("14\" x 11\"")}};
-    for (int k = 0; k < 4; ++k) {
-        Label1[27 + k] = NewLabel(page, pdfLabels[k], 120, 2900 + k * 360, 1500);
-        auto* list = Place(new QComboBox(page), 1800, 2870 + k * 360, kPageWidth - 1920, 300);
-        list->setObjectName(Indexed("cmbPDF", k));
-        list->addItems(pdfItems[k]);
-        cmbPDF.append(list);
-    }
-    Line1[11] = NewLine(page, 4380);
-    Corvel4 = CorvelDesign::Create(page, QStringLiteral("Corvel4"), 120, 4500, 1560, kButtonHeight);
 }
 
 void Form1::BuildOptionsPage(QWidget* page) {

@@ -58,11 +58,11 @@ void Form1::Form_Load() {
     });
     Skip([&] {
         modMain::SetCueBanner(Text3, QStringLiteral("Type a word to lookup"));
-        modMain::SetCueBanner(Text4.at(0), QStringLiteral("Type author name (Optional)"));
-        modMain::SetCueBanner(Text4.at(1),
+        modMain::SetCueBanner(Save->Text4.at(0), QStringLiteral("Type author name (Optional)"));
+        modMain::SetCueBanner(Save->Text4.at(1),
                               QStringLiteral("Type keywords for this file (Optional)"));
-        modMain::SetCueBanner(Text4.at(2), QStringLiteral("Type subject for this file (Optional)"));
-        modMain::SetCueBanner(Text4.at(3), QStringLiteral("Type a title for this file (Optional)"));
+        modMain::SetCueBanner(Save->Text4.at(2), QStringLiteral("Type subject for this file (Optional)"));
+        modMain::SetCueBanner(Save->Text4.at(3), QStringLiteral("Type a title for this file (Optional)"));
     });
     Skip([&] { ShowSettingsOnOptionsPage(); });
     Skip([&] { NavigateBrowsersToBlank(); });
@@ -77,10 +77,10 @@ void Form1::Form_Load() {
         Pages->SetStatusBarMode(0);
     });
     Skip([&] {
-        cmbPDF.at(0)->setCurrentText(QStringLiteral("Courier"));
-        cmbPDF.at(1)->setCurrentText(QStringLiteral("10pt"));
-        cmbPDF.at(2)->setCurrentIndex(0);
-        cmbPDF.at(3)->setCurrentIndex(0);
+        Save->cmbPDF.at(0)->setCurrentText(QStringLiteral("Courier"));
+        Save->cmbPDF.at(1)->setCurrentText(QStringLiteral("10pt"));
+        Save->cmbPDF.at(2)->setCurrentIndex(0);
+        Save->cmbPDF.at(3)->setCurrentIndex(0);
     });
     Skip([&] { ShowStoredCharacterAndVoice(); });
     // The office-style menu skin that newer systems switch off does not exist here.

@@ -65,7 +65,7 @@ void Form1::ConnectHandlers() {
     ConnectArray(this, Corvel6, &Form1::Corvel6_Click);
     ConnectArray(this, Corvel7, &Form1::Corvel7_Click);
     ConnectArray(this, Corvel8, &Form1::Corvel8_Click);
-    connect(Corvel4, &corvel::Corvel::Click, this, &Form1::Corvel4_Click);
+    Save->ConnectHandlers();
 
     for (int i = 0; i < Corvel7.size(); ++i)
         connect(Corvel7[i], &corvel::Corvel::MouseMove, this,
@@ -104,9 +104,6 @@ void Form1::ConnectHandlers() {
     for (auto it = Option2.cbegin(); it != Option2.cend(); ++it)
         connect(it.value(), &QRadioButton::clicked, this,
                 [this, i = it.key()] { Option2_Click(i); });
-    for (auto it = Option5.cbegin(); it != Option5.cend(); ++it)
-        connect(it.value(), &QRadioButton::clicked, this,
-                [this, i = it.key()] { Option5_Click(i); });
     for (int i = 0; i < Slider1.size(); ++i)
         connect(Slider1[i], &QSlider::valueChanged, this, [this, i] { Slider1_Change(i); });
 }

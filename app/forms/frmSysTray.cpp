@@ -200,7 +200,7 @@ void frmSysTray::MnuPop_Click(int Index) {
         case 7:
             Restore(*form);
             ShowPage(*form, 5);
-            form->Text4.at(0)->setFocus();
+            form->Save->Text4.at(0)->setFocus();
             break;
         case 9:
             modMain::ShellOpen(

@@ -89,10 +89,10 @@ void clsLoadImg::LoadAllPics(Form1& f) {
                  QStringLiteral("&Copy"), QStringLiteral("A&dd to Editor"),
                  QStringLiteral("Copy to &Editor"), QStringLiteral("H&istory")});
 
-    f.Corvel4->SetCaption(QStringLiteral("&Save Now!"));
-    f.Corvel4->SetMaskColor(kMagenta);
-    f.Corvel4->SetButtonType(corvel::Corvel::OfficeXP);
-    f.Corvel4->SetPictureNormal(f.Editor->Corvel2.at(0)->PictureNormal());
+    f.Save->Corvel4->SetCaption(QStringLiteral("&Save Now!"));
+    f.Save->Corvel4->SetMaskColor(kMagenta);
+    f.Save->Corvel4->SetButtonType(corvel::Corvel::OfficeXP);
+    f.Save->Corvel4->SetPictureNormal(f.Editor->Corvel2.at(0)->PictureNormal());
 
     f.Corvel5.at(0)->SetCaption(QStringLiteral("Reset to &Default"));
     f.Corvel5.at(0)->SetMaskColor(kMagenta);

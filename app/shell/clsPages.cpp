@@ -69,10 +69,10 @@ void clsPages::ShowPage(int page) {
         form_.Frame3.value(0)->setTitle(QString::fromUtf8(info->title));
         form_.Corvel7.at(info->button)->SetValue(true);
         if (page == 5) {
-            form_.Option5.value(1)->setChecked(true);
-            form_.Option5_Click(1);
-            form_.Option5.value(0)->setChecked(true);
-            form_.Option5_Click(0);
+            form_.Save->Option5.value(1)->setChecked(true);
+            form_.Save->Option5_Click(1);
+            form_.Save->Option5.value(0)->setChecked(true);
+            form_.Save->Option5_Click(0);
         } else if (page == 6) {
             const QPixmap hand(ProgramFolder::Resolve(QStringLiteral("data/cursors/hand.cur")));
             const QCursor pointer = hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand);

@@ -213,17 +213,18 @@ void clsResize::Pic7Resize() {
     Form1& f = form_;
     QWidget* page = f.Picture1.at(4);
     const int W = Width(page);
+    SavePage& save = *f.Save;
     Skip([&] {
         for (int i = 9; i <= 11; ++i)
-            LineEndsAt(f.Line1.value(i), W);
+            LineEndsAt(save.Line1.value(i), W);
     });
     Skip([&] {
-        SetWidth(f.Text4.at(0), W - Left(f.Text4.at(0)) - Left(page));
+        SetWidth(save.Text4.at(0), W - Left(save.Text4.at(0)) - Left(page));
         for (int i = 1; i <= 3; ++i)
-            SetWidth(f.Text4.at(i), Width(f.Text4.at(i - 1)));
-        SetWidth(f.cmbPDF.at(0), Width(f.Text4.at(3)));
+            SetWidth(save.Text4.at(i), Width(save.Text4.at(i - 1)));
+        SetWidth(save.cmbPDF.at(0), Width(save.Text4.at(3)));
         for (int i = 1; i <= 3; ++i)
-            SetWidth(f.cmbPDF.at(i), Width(f.cmbPDF.at(i - 1)));
+            SetWidth(save.cmbPDF.at(i), Width(save.cmbPDF.at(i - 1)));
     });
 }
 

@@ -182,9 +182,9 @@ void PagesTest::aPageOutsideTheTableShowsNone() {
 }
 
 void PagesTest::savePageEndsWithPdfSelected() {
-    form_->Option5[2]->setChecked(true);
+    form_->Save->Option5[2]->setChecked(true);
     form_->Pages->ShowPage(5);
-    QVERIFY(form_->Option5[0]->isChecked());
+    QVERIFY(form_->Save->Option5[0]->isChecked());
 }
 
 void PagesTest::scrollingStopsAtTheEnds() {

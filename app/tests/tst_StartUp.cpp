@@ -192,7 +192,7 @@ void StartUpTest::loadSequenceSetsUpTheWindow() {
         QVERIFY(nav->CheckBoxBehaviour());
     }
     QVERIFY(form.Corvel7[0]->Value());
-    QCOMPARE(form.Corvel4->PictureNormal().Image(), form.Editor->Corvel2[0]->PictureNormal().Image());
+    QCOMPARE(form.Save->Corvel4->PictureNormal().Image(), form.Editor->Corvel2[0]->PictureNormal().Image());
     QCOMPARE(form.Corvel5[1]->PictureNormal().Image(), form.Corvel1[0]->PictureNormal().Image());
     QVERIFY(!form.Corvel5[1]->Enabled());
 
@@ -201,14 +201,14 @@ void StartUpTest::loadSequenceSetsUpTheWindow() {
     QCOMPARE(form.Frame3[0]->title(), QString("Translator"));
 
     QCOMPARE(form.Text3->placeholderText(), QString("Type a word to lookup"));
-    QCOMPARE(form.Text4[0]->placeholderText(), QString("Type author name (Optional)"));
-    QCOMPARE(form.Text4[3]->placeholderText(), QString("Type a title for this file (Optional)"));
+    QCOMPARE(form.Save->Text4[0]->placeholderText(), QString("Type author name (Optional)"));
+    QCOMPARE(form.Save->Text4[3]->placeholderText(), QString("Type a title for this file (Optional)"));
     QVERIFY(form.Text3->text().isEmpty());
 
-    QCOMPARE(form.cmbPDF[0]->currentText(), QString("Courier"));
-    QCOMPARE(form.cmbPDF[1]->currentText(), QString("10pt"));
-    QCOMPARE(form.cmbPDF[2]->currentText(), QString("0º"));
-    QCOMPARE(form.cmbPDF[3]->currentText(), QString("8.5\" x 11\""));
+    QCOMPARE(form.Save->cmbPDF[0]->currentText(), QString("Courier"));
+    QCOMPARE(form.Save->cmbPDF[1]->currentText(), QString("10pt"));
+    QCOMPARE(form.Save->cmbPDF[2]->currentText(), QString("0º"));
+    QCOMPARE(form.Save->cmbPDF[3]->currentText(), QString("8.5\" x 11\""));
     QVERIFY(form.Editor->Combo3[0]->count() > 0);
     QCOMPARE(form.CDFlags, 0x4 | 0x2 | 0x800 | 0x1000);
     QVERIFY(form.Timer5->isActive());

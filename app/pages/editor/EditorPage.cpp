@@ -4,6 +4,7 @@
 
 #include "core/ErrorTrap.h"
 #include "core/modMain.h"
+#include "editor/EditorDocument.h"
 #include "editor/clsUndo.h"
 #include "editor/modFormatting.h"
 #include "editor/modRTB.h"
@@ -13,7 +14,7 @@
 #include "platform/agent/AgentErrorNumbers.h"
 #include "platform/colorpicker/clrPalette.h"
 #include "platform/richtext/RichTextBox.h"
-#include "widgets/Twips.h"
+#include "widgets/PageDesign.h"
 #include "speech/SpeechTags.h"
 #include "speech/modMainSpeech.h"
 
@@ -25,13 +26,11 @@
 #include <QTimer>
 #include <corvel/Corvel.h>
 
+using namespace PageDesign;
+
 namespace {
 
 const QString kForm = QStringLiteral("Form1");
-
-// The page as designed, in twips.
-constexpr int kPageWidth = 8160;
-constexpr int kPageHeight = 5985;
 
 QString SizeText(double points) { return QString::number(points, 'g', 4); }
 
@@ -77,15 +76,6 @@ const ToolbarButton kToolbar[21] = {
     {"Set Font Color", [](EditorPage& p) { p.TogglePalette(); }},
 };
 
-QString Indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
-template <typename W> W* Place(W* widget, int left, int top, int width, int height) {
-    Twips::Move(widget, left, top, width, height);
-    return widget;
-}
-
 // Separator entries keep their index, as the handler and the menu pictures count them.
 QVector<QAction*> AddItems(QMenu* menu, const QStringList& captions) {
     QVector<QAction*> items;
@@ -129,11 +119,7 @@ EditorPage::EditorPage(PageHost& host, QWidget* page) : Page(page), host_(host) 
     Combo3[1]->setObjectName(QStringLiteral("Combo3(1)"));
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         Combo3[1]->addItem(QString::number(size));
-    auto* line = new QFrame(page);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    Twips::Move(line, 0, 820, kPageWidth, 30);
-    Line1[6] = line;
+    Line1[6] = NewLine(page, 820);
     RichTextBox2 = Place(new platform::richtext::RichTextBox(page), 0, 880, kPageWidth,
                          kPageHeight - 880);
     RichTextBox2->setObjectName(QStringLiteral("RichTextBox2"));
@@ -209,10 +195,7 @@ void EditorPage::SaveButton() {
         host_.ShowPage(5);
         return;
     }
-    host_.ShowFieldHint(RichTextBox2,
-                        QStringLiteral("There is no text in the editor that can be saved, You "
-                                       "first need to copy the translation or meanings to the "
-                                       "editor."));
+    host_.ShowFieldHint(RichTextBox2, EditorDocument::NoTextToSave());
 }
 
 void EditorPage::ShowFind(bool replace) {

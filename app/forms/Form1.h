@@ -9,6 +9,7 @@
 
 #include "host/PageHost.h"
 #include "pages/editor/EditorPage.h"
+#include "pages/reader/ReaderPage.h"
 #include "pages/save/SavePage.h"
 #include "platform/richtext/RichTextBox.h"
 
@@ -36,7 +37,7 @@ class Corvel;
 
 // The main window: seven pages behind a navigation pane, the menus and the status bar.
 // The controls keep the names and indices of the window design. The pages that are their
-// own classes (Editor, Save) are built into their frames here and reach the window only as
+// own classes (Reader, Editor, Save) are built into their frames here and reach the window only as
 // their PageHost; the handlers of the other pages are still declared here and defined in
 // each subsystem's own folder.
 class Form1 : public QMainWindow, public PageHost {
@@ -67,6 +68,7 @@ public:
     void Speak(const QString& taggedText) override;
     void StopSpeaking() override;
     platform::richtext::RichTextBox* EditorBox() override;
+    bool Activated() override;
     void ShowPage(int page) override;
 
     // Navigation, menus and the window's own small handlers.
@@ -105,16 +107,11 @@ public:
     void Corvel1_Click(int Index);
     void Corvel3_Click(int Index);
     void Corvel5_Click(int Index);
-    void Corvel6_Click(int Index);
     void Combo1_Click();
     void Combo2_Click();
     void txtTTS_Click();
     void Text1_Change();
     void Text3_KeyPress(int KeyAscii);
-    void Option1_Click(int Index);
-    void WB3_BeforeNavigate2(const QString& URL);
-    void WB3_DownloadBegin();
-    void WB3_DocumentComplete(QObject* pDisp, const QString& URL);
     void Option2_Click(int Index);
     void Slider1_Change(int Index);
     // Writes a slider's value into its label ("150 WPM", ...).
@@ -130,22 +127,18 @@ public:
     int CDFlags = 0;
     // While true, each document WB1 completes puts its name into the word box Text3.
     bool SyncWordFromPage = false;
-    // Reader page: the document kind (0 none yet, 1 text file, 2 RTF file, 3 web page,
-    // 4 clipboard) and the open dialog's filter for it.
-    int ReadKind = 0;
-    QString OpenFilter;
 
     // The controls of the design.
     QMap<int, QGroupBox*> Frame3;
     QFrame* Frame1 = nullptr;
     QWidget* Frame2 = nullptr;
     QVector<QWidget*> Picture1;
-    QVector<corvel::Corvel*> Corvel1, Corvel3, Corvel5, Corvel6, Corvel7, Corvel8;
+    QVector<corvel::Corvel*> Corvel1, Corvel3, Corvel5, Corvel7, Corvel8;
     QMap<int, QLabel*> Label1;
     QMap<int, QLabel*> Label2;
     QMap<int, QFrame*> Line1;
     QMap<int, QCheckBox*> Check1;
-    QMap<int, QRadioButton*> Option1, Option2;
+    QMap<int, QRadioButton*> Option2;
     QComboBox* Combo1 = nullptr;
     QComboBox* Combo2 = nullptr;
     QComboBox* txtTTS = nullptr;
@@ -154,12 +147,11 @@ public:
     QLineEdit* Text3 = nullptr;
     QLineEdit* txtBall = nullptr;
     QVector<QSlider*> Slider1;
-    platform::richtext::RichTextBox* RTB1 = nullptr;
     platform::richtext::RichTextBox* RTBTemp = nullptr;
-    // Where the three browser components sit (the browser component fills them).
+    // Where two of the three browser components sit (the browser component fills them;
+    // WB3 is the Reader page's).
     QWidget* WB1 = nullptr;
     QWidget* WB2 = nullptr;
-    QWidget* WB3 = nullptr;
     StatusBar* StatusBar1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QTimer* Timer3 = nullptr;
@@ -183,6 +175,7 @@ public:
     std::unique_ptr<clsResize> Resize;
 
     // The pages that are their own classes.
+    std::unique_ptr<ReaderPage> Reader;
     std::unique_ptr<EditorPage> Editor;
     std::unique_ptr<SavePage> Save;
 
@@ -201,7 +194,6 @@ private:
     void BuildNavigationPane(QWidget* central);
     void BuildTranslatorPage(QWidget* page);
     void BuildDictionaryPage(QWidget* page);
-    void BuildReaderPage(QWidget* page);
     void BuildOptionsPage(QWidget* page);
     void BuildMenus();
     void BuildStatusBar();

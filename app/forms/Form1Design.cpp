@@ -21,26 +21,6 @@
 
 using namespace PageDesign;
 
-namespace {
-
-// A row of buttons, each 95 twips after the one before.
-QVector<corvel::Corvel*> ButtonRow(QWidget* parent, const char* name,
-                                   const QVector<QPair<int, int>>& indexAndWidth, int left, int top,
-                                   QVector<corvel::Corvel*>& array) {
-    QVector<corvel::Corvel*> row;
-    for (const auto& [index, width] : indexAndWidth) {
-        auto* b =
-            CorvelDesign::Create(parent, Indexed(name, index), left, top, width, kButtonHeight);
-        if (array.size() <= index)
-            array.resize(index + 1);
-        array[index] = b;
-        row.append(b);
-        left += width + 95;
-    }
-    return row;
-}
-
-} // namespace
 
 void Form1::BuildDesign() {
     setWindowTitle(QStringLiteral("Parlavox"));
@@ -66,7 +46,7 @@ void Form1::BuildDesign() {
         Place(page, 120, 240, kPageWidth, kPageHeight);
         Picture1.append(page);
     }
-    BuildReaderPage(Picture1[0]);
+    Reader = std::make_unique<ReaderPage>(*this, Picture1[0]);
     BuildTranslatorPage(Picture1[1]);
     BuildDictionaryPage(Picture1[2]);
     Editor = std::make_unique<EditorPage>(*this, Picture1[3]);
@@ -79,6 +59,7 @@ void Form1::BuildDesign() {
     txtBall->setObjectName(QStringLiteral("txtBall"));
     RTBTemp = Place(new platform::richtext::RichTextBox(helpers), 0, 0, 1500, 900);
     RTBTemp->setObjectName(QStringLiteral("RTBTemp"));
+    Reader->RTBTemp = RTBTemp;
     WB2 = Place(new QWidget(helpers), 1500, 0, 3000, 2000);
     WB2->setObjectName(QStringLiteral("WB2"));
 
@@ -155,27 +136,6 @@ void Form1::BuildDictionaryPage(QWidget* page) {
     WB1->setObjectName(QStringLiteral("WB1"));
     ButtonRow(page, "Corvel3", {{4, 1020}, {5, 1020}, {6, 1020}, {7, 1560}, {8, 1680}, {9, 1080}},
               0, 5547, Corvel3);
-}
-
-void Form1::BuildReaderPage(QWidget* page) {
-    Line1[2] = NewLine(page, 15);
-    Label1[10] = NewLabel(page, QStringLiteral("What to Read?"), 0, 60, 3000);
-    const QStringList kinds = {QStringLiteral("T&ext File"), QStringLiteral("R&ichText File"),
-                               QStringLiteral("&Web Page"), QStringLiteral("&Clipboard")};
-    for (int i = 0; i < kinds.size(); ++i)
-        Option1[i] = Place(new QRadioButton(kinds[i], page), 120 + i * 1700, 330, 1600, 255);
-    Line1[0] = NewLine(page, 690);
-    Label1[11] = NewLabel(page, QStringLiteral("Select an Action"), 0, 750, 3000);
-    ButtonRow(page, "Corvel6", {{0, 1950}, {1, 1020}, {2, 1590}, {3, 1020}, {4, 1110}}, 0, 1020,
-              Corvel6);
-    Line1[1] = NewLine(page, 1500);
-    Label1[12] = NewLabel(page, QStringLiteral("Preview"), 0, 1560, 3000);
-    RTB1 = Place(new platform::richtext::RichTextBox(page), 0, 1830, kPageWidth, kPageHeight - 1830);
-    RTB1->setObjectName(QStringLiteral("RTB1"));
-    RTB1->setReadOnly(true);
-    WB3 = Place(new QWidget(page), 0, 1830, kPageWidth, kPageHeight - 1830);
-    WB3->setObjectName(QStringLiteral("WB3"));
-    WB3->hide();
 }
 
 void Form1::BuildOptionsPage(QWidget* page) {

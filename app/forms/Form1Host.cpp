@@ -56,6 +56,10 @@ platform::richtext::RichTextBox* Form1::EditorBox() {
     return Editor->RichTextBox2;
 }
 
+bool Form1::Activated() {
+    return ListFilled;
+}
+
 void Form1::ShowPage(int page) {
     Pages->ShowPage(page);
 }

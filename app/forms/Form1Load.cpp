@@ -45,7 +45,7 @@ void Form1::Form_Load() {
     Skip([&] { CDFlags = kHideReadOnly | kOverwritePrompt | kPathMustExist | kFileMustExist; });
     Skip([&] { FillCharacterList(); });
     Skip([&] {
-        modRTB::SetViewMode(0, RTB1);
+        modRTB::SetViewMode(0, Reader->RTB1);
         Editor->SetNormalViewMode();
     });
     Skip([&] { modMain::FillFontList(Editor->Combo3.at(0)); });

@@ -62,7 +62,6 @@ void Form1::ConnectHandlers() {
     Editor->ConnectHandlers();
     ConnectArray(this, Corvel3, &Form1::Corvel3_Click);
     ConnectArray(this, Corvel5, &Form1::Corvel5_Click);
-    ConnectArray(this, Corvel6, &Form1::Corvel6_Click);
     ConnectArray(this, Corvel7, &Form1::Corvel7_Click);
     ConnectArray(this, Corvel8, &Form1::Corvel8_Click);
     Save->ConnectHandlers();
@@ -91,16 +90,7 @@ void Form1::ConnectHandlers() {
     connect(Text1, &TextBox::Change, this, &Form1::Text1_Change);
     Text3->installEventFilter(new KeyPressForwarder(this, Text3));
 
-    for (auto it = Option1.cbegin(); it != Option1.cend(); ++it)
-        connect(it.value(), &QRadioButton::clicked, this,
-                [this, i = it.key()] { Option1_Click(i); });
-    auto* wb3 = platform::browser::WebBrowser::In(WB3);
-    connect(wb3, &platform::browser::WebBrowser::BeforeNavigate2, this,
-            [this](QObject*, const QString& url, int, const QString&, const QByteArray&,
-                   const QString&, bool*) { WB3_BeforeNavigate2(url); });
-    connect(wb3, &platform::browser::WebBrowser::DownloadBegin, this, &Form1::WB3_DownloadBegin);
-    connect(wb3, &platform::browser::WebBrowser::DocumentComplete, this,
-            &Form1::WB3_DocumentComplete);
+    Reader->ConnectHandlers();
     for (auto it = Option2.cbegin(); it != Option2.cend(); ++it)
         connect(it.value(), &QRadioButton::clicked, this,
                 [this, i = it.key()] { Option2_Click(i); });

@@ -236,11 +236,11 @@ void frmSysTray::MnuPopRead_Click(int Index) {
                          Form1* form = modMain::MainForm();
                          if (!form || Index < 0 || Index > 3)
                              return;
-                         form->Option1.value(Index)->setChecked(true);
-                         form->Option1_Click(Index);
+                         form->Reader->Option1.value(Index)->setChecked(true);
+                         form->Reader->Option1_Click(Index);
                          CloseAbout(*form);
                          Restore(*form);
                          ShowPage(*form, 3);
-                         form->Corvel6_Click(0);
+                         form->Reader->Corvel6_Click(0);
                      });
 }

@@ -10,8 +10,8 @@ class RichTextBox;
 
 // What a page reaches of the window that hosts it, and nothing more: the window as owner
 // of the page's dialogs, the status bar and its progress bar, messages and field hints,
-// the speaking character, the editor box that "Add to Editor" writes into, and the page
-// switch. The main window implements it; tests drive a page alone with a fake.
+// the speaking character, the editor box that "Add to Editor" writes into, whether the
+// window has started, and the page switch. The main window implements it; tests drive a page alone with a fake.
 class PageHost {
 public:
     virtual ~PageHost() = default;
@@ -35,6 +35,8 @@ public:
     virtual void StopSpeaking() = 0;
     // The Editor page's box: where "Add to Editor" and "Copy to Editor" write.
     virtual platform::richtext::RichTextBox* EditorBox() = 0;
+    // Whether the window has been activated once (its language list is filled then).
+    virtual bool Activated() = 0;
     // Shows a page by the page switcher's number: 0 Translator, 2 Dictionary, 3 Reader,
     // 4 Editor, 5 Save, 6 Options.
     virtual void ShowPage(int page) = 0;

@@ -103,8 +103,8 @@ void clsLoadImg::LoadAllPics(Form1& f) {
     f.Corvel5.at(1)->SetButtonType(corvel::Corvel::OfficeXP);
     f.Corvel5.at(1)->SetPictureNormal(f.Corvel1.at(0)->PictureNormal());
 
-    SetPictures(f.Corvel6, QStringLiteral("data/icons/read/"));
-    SetCaptions(f.Corvel6, {QStringLiteral("&Open Document"), QStringLiteral("&Read"),
+    SetPictures(f.Reader->Corvel6, QStringLiteral("data/icons/read/"));
+    SetCaptions(f.Reader->Corvel6, {QStringLiteral("&Open Document"), QStringLiteral("&Read"),
                             QStringLiteral("&Stop Reading"), QStringLiteral("&Back"),
                             QStringLiteral("For&ward")});
 

@@ -183,13 +183,14 @@ void clsResize::Pic1Resize() {
     QWidget* page = f.Picture1.at(0);
     const int W = Width(page);
     const int H = Height(page);
+    ReaderPage& reader = *f.Reader;
     Skip([&] {
         for (int i = 0; i <= 2; ++i)
-            LineEndsAt(f.Line1.value(i), W);
+            LineEndsAt(reader.Line1.value(i), W);
     });
     Skip([&] {
-        const int top = Top(f.RTB1);
-        for (QWidget* view : {static_cast<QWidget*>(f.RTB1), f.WB3}) {
+        const int top = Top(reader.RTB1);
+        for (QWidget* view : {static_cast<QWidget*>(reader.RTB1), reader.WB3}) {
             SetWidth(view, W - Left(view));
             SetHeight(view, H - top);
         }

@@ -24,6 +24,7 @@ public:
     void Speak(const QString& taggedText) override { Spoken << taggedText; }
     void StopSpeaking() override { ++Stops; }
     platform::richtext::RichTextBox* EditorBox() override { return Editor; }
+    bool Activated() override { return Started; }
     void ShowPage(int page) override { Pages << page; }
 
     // A page to build controls into, inside the window.
@@ -37,8 +38,9 @@ public:
     QList<QWidget*> HintFields;
     QList<int> Pages;
     int Stops = 0;
-    // What EditorBox answers (none unless a test sets it).
+    // What EditorBox and Activated answer (none and false unless a test sets them).
     platform::richtext::RichTextBox* Editor = nullptr;
+    bool Started = false;
 
 private:
     std::unique_ptr<QWidget> window_;

@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
             static_cast<long long>(timer.elapsed()), static_cast<long long>(longest));
     }
 
-    if (!VoiceList::HasEngine(form)) {
+    if (!VoiceList::HasEngine(form.Options->txtTTS)) {
         std::printf("  read: no speech engine installed, not measured\n");
         AgentHost::DestroyAgent1();
         return 0;

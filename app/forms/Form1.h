@@ -9,6 +9,7 @@
 
 #include "host/PageHost.h"
 #include "pages/editor/EditorPage.h"
+#include "pages/options/OptionsPage.h"
 #include "pages/reader/ReaderPage.h"
 #include "pages/save/SavePage.h"
 #include "platform/richtext/RichTextBox.h"
@@ -37,7 +38,7 @@ class Corvel;
 
 // The main window: seven pages behind a navigation pane, the menus and the status bar.
 // The controls keep the names and indices of the window design. The pages that are their
-// own classes (Reader, Editor, Save) are built into their frames here and reach the window only as
+// own classes (Reader, Editor, Save, Options) are built into their frames here and reach the window only as
 // their PageHost; the handlers of the other pages are still declared here and defined in
 // each subsystem's own folder.
 class Form1 : public QMainWindow, public PageHost {
@@ -78,8 +79,6 @@ public:
     void StopScrolling();
     void Timer3_Timer();
     void Timer4_Timer();
-    void Label2_MouseMove(int Index);
-    void Picture1_MouseMove(int Index);
     void Form_Resize();
     void MnuFile_Click(int Index);
     void MnuViewSub_Click(int Index);
@@ -91,13 +90,8 @@ public:
 
     // Load steps and handlers owned by the other subsystems.
     void CreateAgentControl();
-    void FillCharacterList();
     void LoadSettings();
-    void ShowSettingsOnOptionsPage();
     void NavigateBrowsersToBlank();
-    void ShowStoredCharacterAndVoice();
-    void ShowNoVoiceEntry();
-    void CheckVoiceList();
     void ShowAgent();
     void HideAgent();
     void FillLanguagePairs();
@@ -106,17 +100,9 @@ public:
     void Check4Update();
     void Corvel1_Click(int Index);
     void Corvel3_Click(int Index);
-    void Corvel5_Click(int Index);
     void Combo1_Click();
-    void Combo2_Click();
-    void txtTTS_Click();
     void Text1_Change();
     void Text3_KeyPress(int KeyAscii);
-    void Option2_Click(int Index);
-    void Slider1_Change(int Index);
-    // Writes a slider's value into its label ("150 WPM", ...).
-    void ShowSliderValue(int Index);
-    void Label2_Click(int Index);
 
     // State of the window.
     bool LayoutReady = false;
@@ -133,20 +119,15 @@ public:
     QFrame* Frame1 = nullptr;
     QWidget* Frame2 = nullptr;
     QVector<QWidget*> Picture1;
-    QVector<corvel::Corvel*> Corvel1, Corvel3, Corvel5, Corvel7, Corvel8;
+    QVector<corvel::Corvel*> Corvel1, Corvel3, Corvel7, Corvel8;
     QMap<int, QLabel*> Label1;
-    QMap<int, QLabel*> Label2;
     QMap<int, QFrame*> Line1;
     QMap<int, QCheckBox*> Check1;
-    QMap<int, QRadioButton*> Option2;
     QComboBox* Combo1 = nullptr;
-    QComboBox* Combo2 = nullptr;
-    QComboBox* txtTTS = nullptr;
     TextBox* Text1 = nullptr;
     TextBox* Text2 = nullptr;
     QLineEdit* Text3 = nullptr;
     QLineEdit* txtBall = nullptr;
-    QVector<QSlider*> Slider1;
     platform::richtext::RichTextBox* RTBTemp = nullptr;
     // Where two of the three browser components sit (the browser component fills them;
     // WB3 is the Reader page's).
@@ -178,6 +159,7 @@ public:
     std::unique_ptr<ReaderPage> Reader;
     std::unique_ptr<EditorPage> Editor;
     std::unique_ptr<SavePage> Save;
+    std::unique_ptr<OptionsPage> Options;
 
     // The other windows the main window unloads when it closes (the Find window is the
     // Editor page's).
@@ -194,7 +176,6 @@ private:
     void BuildNavigationPane(QWidget* central);
     void BuildTranslatorPage(QWidget* page);
     void BuildDictionaryPage(QWidget* page);
-    void BuildOptionsPage(QWidget* page);
     void BuildMenus();
     void BuildStatusBar();
     void ConnectHandlers();

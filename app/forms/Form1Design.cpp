@@ -51,7 +51,7 @@ void Form1::BuildDesign() {
     BuildDictionaryPage(Picture1[2]);
     Editor = std::make_unique<EditorPage>(*this, Picture1[3]);
     Save = std::make_unique<SavePage>(*this, Picture1[4]);
-    BuildOptionsPage(Picture1[5]);
+    Options = std::make_unique<OptionsPage>(*this, Picture1[5]);
 
     QWidget* helpers = Picture1[6];
     helpers->hide();
@@ -136,61 +136,6 @@ void Form1::BuildDictionaryPage(QWidget* page) {
     WB1->setObjectName(QStringLiteral("WB1"));
     ButtonRow(page, "Corvel3", {{4, 1020}, {5, 1020}, {6, 1020}, {7, 1560}, {8, 1680}, {9, 1080}},
               0, 5547, Corvel3);
-}
-
-void Form1::BuildOptionsPage(QWidget* page) {
-    Line1[18] = NewLine(page, 15);
-    Label1[25] = NewLabel(page, QStringLiteral("Character to Use?"), 0, 60, 3000);
-    Combo2 = Place(new QComboBox(page), 120, 315, kPageWidth - 240, 315);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Label2[1] = NewLabel(page, QStringLiteral("Download More Characters"), 5100, 660, 3000);
-    Line1[12] = NewLine(page, 960);
-    Label1[26] = NewLabel(page, QStringLiteral("Character Balloon Style"), 0, 1020, 3000);
-    const QStringList styles = {QStringLiteral("Off"), QStringLiteral("Default"),
-                                QStringLiteral("Horizontal"), QStringLiteral("Vertical")};
-    for (int i = 0; i < styles.size(); ++i)
-        Option2[i] = Place(new QRadioButton(styles[i], page), 120 + i * 1500, 1290, 1400, 255);
-    Line1[13] = NewLine(page, 1650);
-    Label1[31] = NewLabel(page, QStringLiteral("Voice to Use"), 0, 1710, 3000);
-    txtTTS = Place(new QComboBox(page), 120, 1965, kPageWidth - 240, 315);
-    txtTTS->setObjectName(QStringLiteral("txtTTS"));
-    Label2[0] = NewLabel(page, QStringLiteral("Download More TTS Engines"), 5100, 2310, 3000);
-    for (QLabel* link : {Label2[0], Label2[1]}) {
-        link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        link->setMouseTracking(true);
-        link->installEventFilter(this);
-    }
-
-    struct SliderRow {
-        int titleIndex;
-        QString title;
-        int valueIndex;
-        int minimum;
-        int maximum;
-    };
-    const SliderRow rows[3] = {
-        {32, QStringLiteral("Speaking Speed (Words Per Minute)"), 17, 50, 250},
-        {33, QStringLiteral("Speech Pitch (Hz)"), 19, 50, 400},
-        {34, QStringLiteral("Speech Volume"), 20, 1, 100},
-    };
-    for (int i = 0; i < 3; ++i) {
-        const int top = 2670 + i * 750;
-        Line1[14 + i] = NewLine(page, top - 60);
-        Label1[rows[i].titleIndex] = NewLabel(page, rows[i].title, 0, top, 4000);
-        auto* slider = Place(new QSlider(Qt::Horizontal, page), 120, top + 255,
-                             kPageWidth - 120 - 2 * 1200, 330);
-        slider->setRange(rows[i].minimum, rows[i].maximum);
-        slider->setObjectName(Indexed("Slider1", i));
-        Slider1.append(slider);
-        Label1[rows[i].valueIndex] = NewLabel(page, QString(), 6240, top + 285, 1200);
-    }
-    Line1[17] = NewLine(page, 4920);
-    Corvel5.append(
-        CorvelDesign::Create(page, Indexed("Corvel5", 0), 120, 5040, 1800, kButtonHeight));
-    Corvel5.append(
-        CorvelDesign::Create(page, Indexed("Corvel5", 1), 2015, 5040, 1200, kButtonHeight));
-    page->setMouseTracking(true);
-    page->installEventFilter(this);
 }
 
 void Form1::BuildStatusBar() {

@@ -43,7 +43,7 @@ void Form1::Form_Load() {
     });
     Skip([&] { Editor->BindUndoEngine(); });
     Skip([&] { CDFlags = kHideReadOnly | kOverwritePrompt | kPathMustExist | kFileMustExist; });
-    Skip([&] { FillCharacterList(); });
+    Skip([&] { Options->FillCharacterList(); });
     Skip([&] {
         modRTB::SetViewMode(0, Reader->RTB1);
         Editor->SetNormalViewMode();
@@ -64,7 +64,7 @@ void Form1::Form_Load() {
         modMain::SetCueBanner(Save->Text4.at(2), QStringLiteral("Type subject for this file (Optional)"));
         modMain::SetCueBanner(Save->Text4.at(3), QStringLiteral("Type a title for this file (Optional)"));
     });
-    Skip([&] { ShowSettingsOnOptionsPage(); });
+    Skip([&] { Options->ShowSettingsOnOptionsPage(); });
     Skip([&] { NavigateBrowsersToBlank(); });
     Skip([&] {
         for (int i = 0; i <= Picture1.size() - 2; ++i) {
@@ -82,11 +82,11 @@ void Form1::Form_Load() {
         Save->cmbPDF.at(2)->setCurrentIndex(0);
         Save->cmbPDF.at(3)->setCurrentIndex(0);
     });
-    Skip([&] { ShowStoredCharacterAndVoice(); });
+    Skip([&] { Options->ShowStoredCharacterAndVoice(); });
     // The office-style menu skin that newer systems switch off does not exist here.
     Skip([&] { Timer5->start(); });
-    Skip([&] { ShowNoVoiceEntry(); });
-    Skip([&] { Corvel5.at(1)->SetEnabled(false); });
+    Skip([&] { Options->ShowNoVoiceEntry(); });
+    Skip([&] { Options->Corvel5.at(1)->SetEnabled(false); });
 }
 
 void Form1::Form_Activate() {

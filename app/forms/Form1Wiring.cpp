@@ -61,7 +61,6 @@ void Form1::ConnectHandlers() {
     ConnectArray(this, Corvel1, &Form1::Corvel1_Click);
     Editor->ConnectHandlers();
     ConnectArray(this, Corvel3, &Form1::Corvel3_Click);
-    ConnectArray(this, Corvel5, &Form1::Corvel5_Click);
     ConnectArray(this, Corvel7, &Form1::Corvel7_Click);
     ConnectArray(this, Corvel8, &Form1::Corvel8_Click);
     Save->ConnectHandlers();
@@ -85,15 +84,9 @@ void Form1::ConnectHandlers() {
     ConnectMenu(this, MnuHelpResItems, &Form1::MnuHelpRes_Click);
 
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
-    connect(Combo2, qOverload<int>(&QComboBox::activated), this, [this] { Combo2_Click(); });
-    connect(txtTTS, qOverload<int>(&QComboBox::activated), this, [this] { txtTTS_Click(); });
     connect(Text1, &TextBox::Change, this, &Form1::Text1_Change);
     Text3->installEventFilter(new KeyPressForwarder(this, Text3));
 
     Reader->ConnectHandlers();
-    for (auto it = Option2.cbegin(); it != Option2.cend(); ++it)
-        connect(it.value(), &QRadioButton::clicked, this,
-                [this, i = it.key()] { Option2_Click(i); });
-    for (int i = 0; i < Slider1.size(); ++i)
-        connect(Slider1[i], &QSlider::valueChanged, this, [this, i] { Slider1_Change(i); });
+    Options->ConnectHandlers();
 }

@@ -94,14 +94,14 @@ void clsLoadImg::LoadAllPics(Form1& f) {
     f.Save->Corvel4->SetButtonType(corvel::Corvel::OfficeXP);
     f.Save->Corvel4->SetPictureNormal(f.Editor->Corvel2.at(0)->PictureNormal());
 
-    f.Corvel5.at(0)->SetCaption(QStringLiteral("Reset to &Default"));
-    f.Corvel5.at(0)->SetMaskColor(kMagenta);
-    f.Corvel5.at(0)->SetButtonType(corvel::Corvel::OfficeXP);
-    f.Corvel5.at(0)->SetPictureNormal(LoadPicture(QStringLiteral("data/icons/misc/default.ico")));
-    f.Corvel5.at(1)->SetCaption(QStringLiteral("&Apply"));
-    f.Corvel5.at(1)->SetMaskColor(kMagenta);
-    f.Corvel5.at(1)->SetButtonType(corvel::Corvel::OfficeXP);
-    f.Corvel5.at(1)->SetPictureNormal(f.Corvel1.at(0)->PictureNormal());
+    f.Options->Corvel5.at(0)->SetCaption(QStringLiteral("Reset to &Default"));
+    f.Options->Corvel5.at(0)->SetMaskColor(kMagenta);
+    f.Options->Corvel5.at(0)->SetButtonType(corvel::Corvel::OfficeXP);
+    f.Options->Corvel5.at(0)->SetPictureNormal(LoadPicture(QStringLiteral("data/icons/misc/default.ico")));
+    f.Options->Corvel5.at(1)->SetCaption(QStringLiteral("&Apply"));
+    f.Options->Corvel5.at(1)->SetMaskColor(kMagenta);
+    f.Options->Corvel5.at(1)->SetButtonType(corvel::Corvel::OfficeXP);
+    f.Options->Corvel5.at(1)->SetPictureNormal(f.Corvel1.at(0)->PictureNormal());
 
     SetPictures(f.Reader->Corvel6, QStringLiteral("data/icons/read/"));
     SetCaptions(f.Reader->Corvel6, {QStringLiteral("&Open Document"), QStringLiteral("&Read"),

@@ -76,8 +76,8 @@ void clsPages::ShowPage(int page) {
         } else if (page == 6) {
             const QPixmap hand(ProgramFolder::Resolve(QStringLiteral("data/cursors/hand.cur")));
             const QCursor pointer = hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand);
-            form_.Label2.value(0)->setCursor(pointer);
-            form_.Label2.value(1)->setCursor(pointer);
+            form_.Options->Label2.value(0)->setCursor(pointer);
+            form_.Options->Label2.value(1)->setCursor(pointer);
         }
     }
     modMain::PlaySoundFile(QStringLiteral("click.wav"));

@@ -232,28 +232,29 @@ void clsResize::Pic7Resize() {
 void clsResize::Pic6Resize() {
     Form1& f = form_;
     QWidget* page = f.Picture1.at(5);
+    OptionsPage& o = *f.Options;
     const int W = Width(page);
     Skip([&] {
         for (int i = 12; i <= 18; ++i)
-            LineEndsAt(f.Line1.value(i), W);
+            LineEndsAt(o.Line1.value(i), W);
     });
     Skip([&] {
-        SetWidth(f.Combo2, W - 2 * Left(f.Combo2));
-        SetWidth(f.txtTTS, Width(f.Combo2));
+        SetWidth(o.Combo2, W - 2 * Left(o.Combo2));
+        SetWidth(o.txtTTS, Width(o.Combo2));
     });
     Skip([&] {
-        QLabel* value = f.Label1.value(17);
-        const int width = W - Left(f.Slider1.at(0)) - 2 * Width(value);
-        for (QSlider* slider : f.Slider1)
+        QLabel* value = o.Label1.value(17);
+        const int width = W - Left(o.Slider1.at(0)) - 2 * Width(value);
+        for (QSlider* slider : o.Slider1)
             SetWidth(slider, width);
-        const int left = Left(f.Slider1.at(0)) + Width(f.Slider1.at(0)) + Width(value) / 2;
+        const int left = Left(o.Slider1.at(0)) + Width(o.Slider1.at(0)) + Width(value) / 2;
         for (int i : {17, 19, 20})
-            SetLeft(f.Label1.value(i), left);
+            SetLeft(o.Label1.value(i), left);
     });
     Skip([&] {
-        QLabel* engines = f.Label2.value(0);
-        QLabel* characters = f.Label2.value(1);
-        SetLeft(engines, Width(f.txtTTS) - Width(engines) + 115);
-        SetLeft(characters, Width(f.Combo2) - Width(characters) + 115);
+        QLabel* engines = o.Label2.value(0);
+        QLabel* characters = o.Label2.value(1);
+        SetLeft(engines, Width(o.txtTTS) - Width(engines) + 115);
+        SetLeft(characters, Width(o.Combo2) - Width(characters) + 115);
     });
 }

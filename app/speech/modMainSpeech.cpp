@@ -40,9 +40,9 @@ QString CharacterNameOf(const QString& fileName) {
     return name;
 }
 
-void GetCharacters(Form1& form) {
+void GetCharacters(QComboBox* list) {
     ErrorTrap::Guard(QStringLiteral("modMain"), QStringLiteral("GetCharacters"), [&] {
-        form.Combo2->clear();
+        list->clear();
         // The user's own characters and the installed ones, one entry per name.
         const QStringList files = platform::agent::CharacterFolder::List();
         for (const QString& file : files) {
@@ -50,9 +50,9 @@ void GetCharacters(Form1& form) {
             if (name.isEmpty())
                 Err::Raise(5, QStringLiteral("Invalid procedure call or argument"),
                            QStringLiteral("modMain"));
-            form.Combo2->addItem(name);
+            list->addItem(name);
         }
-        form.Combo2->addItem(QStringLiteral("Turn Off"));
+        list->addItem(QStringLiteral("Turn Off"));
     });
 }
 
@@ -64,7 +64,7 @@ void SetBalloonStyle(int style) {
 
 void SpeakText(const QString& text) {
     Form1* form = MainForm();
-    if (form && VoiceList::HasEngine(*form)) {
+    if (form && VoiceList::HasEngine(form->Options->txtTTS)) {
         platform::agent::AgentCharacter& c = AgentHost::CurrentCharacter();
         c.StopAll();
         c.Show();

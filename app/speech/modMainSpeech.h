@@ -3,6 +3,7 @@
 #include <QString>
 
 class Form1;
+class QComboBox;
 namespace platform::richtext {
 class RichTextBox;
 }
@@ -11,7 +12,7 @@ class RichTextBox;
 namespace modMain {
 
 // Fills the character list: every installed character, then "Turn Off".
-void GetCharacters(Form1& form);
+void GetCharacters(QComboBox* list);
 // 0 to 3: the word balloon's shape from the table of styles; other numbers do nothing.
 void SetBalloonStyle(int style);
 // The one speak routine: Text carries its speech tags. Without a voice it sends the user

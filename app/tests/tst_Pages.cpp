@@ -263,12 +263,12 @@ void PagesTest::pagesFollowTheWindowSize() {
 
 void PagesTest::linksLightUpUnderTheMouse() {
     form_->Pages->ShowPage(6);
-    QLabel* engines = form_->Label2[0];
-    QLabel* characters = form_->Label2[1];
-    form_->Label2_MouseMove(1);
+    QLabel* engines = form_->Options->Label2[0];
+    QLabel* characters = form_->Options->Label2[1];
+    form_->Options->Label2_MouseMove(1);
     QCOMPARE(characters->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QVERIFY(characters->font().underline());
-    form_->Picture1_MouseMove(5);
+    form_->Options->Picture1_MouseMove(5);
     for (QLabel* link : {engines, characters}) {
         QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QVERIFY(!link->font().underline());

@@ -193,8 +193,8 @@ void StartUpTest::loadSequenceSetsUpTheWindow() {
     }
     QVERIFY(form.Corvel7[0]->Value());
     QCOMPARE(form.Save->Corvel4->PictureNormal().Image(), form.Editor->Corvel2[0]->PictureNormal().Image());
-    QCOMPARE(form.Corvel5[1]->PictureNormal().Image(), form.Corvel1[0]->PictureNormal().Image());
-    QVERIFY(!form.Corvel5[1]->Enabled());
+    QCOMPARE(form.Options->Corvel5[1]->PictureNormal().Image(), form.Corvel1[0]->PictureNormal().Image());
+    QVERIFY(!form.Options->Corvel5[1]->Enabled());
 
     for (int i = 0; i < form.Picture1.size(); ++i)
         QCOMPARE(form.Picture1[i]->isVisibleTo(&form), i == 1);

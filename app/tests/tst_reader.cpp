@@ -526,7 +526,7 @@ private slots:
     }
 
     void readSpeaksTheCleanedTextAndStopEndsIt() {
-        QVERIFY(VoiceList::HasEngine(*form_));
+        QVERIFY(VoiceList::HasEngine(form_->Options->txtTTS));
         auto& character = AgentHost::CurrentCharacter();
         // A balloon that shows the whole saying at once and stays: it shows what is spoken.
         character.Balloon().SetStyle(0x021C0001);

@@ -115,18 +115,18 @@ private slots:
     }
 
     void characterListEndsWithTurnOff() {
-        QCOMPARE(Items(form_->Combo2), (QStringList{"Rodovo", "Turn Off"}));
+        QCOMPARE(Items(form_->Options->Combo2), (QStringList{"Rodovo", "Turn Off"}));
         QFile::copy(Shipped() + "marla.acs", chars_ + "Marla.ACS");
         QFile(chars_ + "readme.txt").open(QIODevice::WriteOnly);
-        modMain::GetCharacters(*form_);
-        QStringList items = Items(form_->Combo2);
+        modMain::GetCharacters(form_->Options->Combo2);
+        QStringList items = Items(form_->Options->Combo2);
         QCOMPARE(items.takeLast(), QString("Turn Off"));
         items.sort();
         QCOMPARE(items, (QStringList{"Marla", "Rodovo"}));
 
         QDir(chars_).removeRecursively();
-        modMain::GetCharacters(*form_);
-        QCOMPARE(Items(form_->Combo2), QStringList{"Turn Off"});
+        modMain::GetCharacters(form_->Options->Combo2);
+        QCOMPARE(Items(form_->Options->Combo2), QStringList{"Turn Off"});
     }
 
     void loadAgentPlacesTheCharacter_data() {
@@ -200,7 +200,7 @@ private slots:
     }
 
     void speakTextReadsWithTheCharacter() {
-        QVERIFY(VoiceList::HasEngine(*form_));
+        QVERIFY(VoiceList::HasEngine(form_->Options->txtTTS));
         auto& c = AgentHost::CurrentCharacter();
         QSignalSpy started(&c, &platform::agent::AgentCharacter::SpeakingStarted);
         c.Hide(true);
@@ -259,9 +259,9 @@ private slots:
 
     void withoutAnEngineReadingOpensTheOptions() {
         modSettings::Settings().AgentOn = "0";
-        form_->txtTTS->clear();
-        form_->ShowNoVoiceEntry();
-        QCOMPARE(Items(form_->txtTTS), QStringList{VoiceList::NoEngineEntry});
+        form_->Options->txtTTS->clear();
+        form_->Options->ShowNoVoiceEntry();
+        QCOMPARE(Items(form_->Options->txtTTS), QStringList{VoiceList::NoEngineEntry});
         form_->Text2->SetText("Hello");
         speech::ReadTranslation(*form_);
         QVERIFY(!AgentHost::CurrentCharacter().IsBusy());
@@ -272,8 +272,8 @@ private slots:
     }
 
     void linksOpenTheMakersPages() {
-        form_->Label2_Click(0);
-        form_->Label2_Click(1);
+        form_->Options->Label2_Click(0);
+        form_->Options->Label2_Click(1);
         const ServiceAddresses addresses;
         QCOMPARE(platform::desktop::Shell::opened(),
                  (QStringList{addresses.SpeechEnginesPage(), addresses.CharactersPage()}));

@@ -2,7 +2,7 @@
 // 10 and of 1,000 undo steps), a key press with the status bar and the font boxes, and Replace All
 // of a word occurring 10,000 times. Run by platform/richtext/bench/run.sh.
 #include "editor/clsUndo.h"
-#include "forms/frmFind.h"
+#include "pages/editor/frmFind.h"
 
 #include <QApplication>
 #include <QComboBox>

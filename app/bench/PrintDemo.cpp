@@ -37,10 +37,10 @@ int main(int argc, char** argv) {
         rtf += QStringLiteral("Line %1: the quick brown fox jumps over the \\i lazy\\i0  dog.\\par ")
                    .arg(i);
     rtf += QLatin1Char('}');
-    form->RichTextBox2->SetTextRTF(rtf);
+    form->Editor->RichTextBox2->SetTextRTF(rtf);
 
     QTimer::singleShot(500, form, [form, zoom] {
-        modRTB::PreviewRTF(form->RichTextBox2, 1, 1, 1, 1, 1);
+        modRTB::PreviewRTF(form->Editor->RichTextBox2, 1, 1, 1, 1, 1);
         frmPreview* preview = modRTB::CurrentPreview();
         if (!preview) {
             std::fprintf(stderr, "print_demo: no preview (is a printer installed?)\n");

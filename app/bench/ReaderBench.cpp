@@ -73,15 +73,15 @@ double Median(std::vector<double> v) {
 
 // From the press of "&Open Document" to the preview painted.
 double OpenMs(Form1& form, int option, const QString& path) {
-    form.Option1.value(option)->setChecked(true);
-    form.Option1_Click(option);
-    form.RTB1->clear();
+    form.Reader->Option1.value(option)->setChecked(true);
+    form.Reader->Option1_Click(option);
+    form.Reader->RTB1->clear();
     QCoreApplication::processEvents();
     OpenDialog::SetAnswerer([path](const QString&) { return path; });
     QElapsedTimer timer;
     timer.start();
-    form.Corvel6_Click(0);
-    form.RTB1->viewport()->repaint();
+    form.Reader->Corvel6_Click(0);
+    form.Reader->RTB1->viewport()->repaint();
     QCoreApplication::processEvents();
     return timer.nsecsElapsed() / 1e6;
 }
@@ -101,13 +101,13 @@ double ReadMs(Form1& form) {
         });
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     timer.start();
-    form.Corvel6_Click(1);
+    form.Reader->Corvel6_Click(1);
     if (qEnvironmentVariableIsSet("READER_BENCH_TRACE"))
         std::printf("    Read handled in %.1f ms\n", timer.nsecsElapsed() / 1e6);
     if (heard < 0)
         loop.exec();
     QObject::disconnect(connection);
-    form.Corvel6_Click(2);
+    form.Reader->Corvel6_Click(2);
     return heard;
 }
 
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         qint64 last = 0, longest = 0;
-        while (form.RTB1->Loading()) {
+        while (form.Reader->RTB1->Loading()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             const qint64 now = timer.elapsed();
             longest = std::max(longest, now - last);
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
             static_cast<long long>(timer.elapsed()), static_cast<long long>(longest));
     }
 
-    if (!VoiceList::HasEngine(form)) {
+    if (!VoiceList::HasEngine(form.Options->txtTTS)) {
         std::printf("  read: no speech engine installed, not measured\n");
         AgentHost::DestroyAgent1();
         return 0;
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
                  {1, rtf, true, "10 MB RTF, loaded"}};
     for (const auto& read : reads) {
         OpenMs(form, read.option, read.path);
-        while (read.loaded && form.RTB1->Loading())
+        while (read.loaded && form.Reader->RTB1->Loading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         readMs.clear();
         for (int i = 0; i < runs; ++i)

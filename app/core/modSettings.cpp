@@ -187,12 +187,12 @@ void WriteDefaultSettings() {
     WriteRecord(DefaultSettings());
 }
 
-void LoadSettings(Form1& form) {
+void LoadSettings(QComboBox* voiceList) {
     repairedInMemory() = false;
     try {
         Settings() = ReadSettingsFile(modMain::SettingsPath);
         LoadAgent(Settings().Character);
-        VoiceList::FillVoiceList(form);
+        VoiceList::FillVoiceList(voiceList);
     } catch (...) {
         Err::SetFromCurrentException();
         switch (Err::Number()) {
@@ -205,7 +205,7 @@ void LoadSettings(Form1& form) {
             // program goes on with the defaults in memory.
             if (repairedInMemory()) {
                 ErrorTrap::Skip([] { LoadAgent(Settings().Character); });
-                ErrorTrap::Skip([&] { VoiceList::FillVoiceList(form); });
+                ErrorTrap::Skip([&] { VoiceList::FillVoiceList(voiceList); });
             }
             break;
         case kCannotCreate:

@@ -5,6 +5,7 @@
 #include <functional>
 
 class Form1;
+class QComboBox;
 
 // The settings file: nine quoted, comma-separated text fields on one line, read once at
 // start-up, written by Apply and Reset, and rebuilt from defaults when it is damaged.
@@ -32,7 +33,7 @@ void WriteSettings();
 void WriteDefaultSettings();
 
 // Reads the file, loads the character and fills the voice list, with the repair paths.
-void LoadSettings(Form1& form);
+void LoadSettings(QComboBox* voiceList);
 // The damaged-file path: message, default file, restart, end. When the default file cannot
 // be written it says so once and puts the defaults in memory instead of restarting.
 void RepairSettings();

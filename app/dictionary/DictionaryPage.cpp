@@ -13,7 +13,7 @@
 #include "platform/browser/InetControl.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/richtext/RichTextBox.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "speech/AgentHost.h"
 #include "speech/SpeechTags.h"
 #include "speech/modMainSpeech.h"
@@ -33,7 +33,7 @@ constexpr long AgentBusyError = 0x80042003L;
 
 // The editor box: the meaning appended at the end of its text, or the whole text replaced.
 void WriteToEditorBox(Form1& form, const QString& text, bool append) {
-    platform::richtext::RichTextBox& editor = *form.RichTextBox2;
+    platform::richtext::RichTextBox& editor = *form.EditorBox();
     if (!append) {
         editor.SetText(text);
         return;

@@ -1,7 +1,7 @@
 #include "forms/Form1.h"
 
 #include "core/modMain.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "shell/clsPages.h"
 #include "shell/clsResize.h"
 
@@ -57,18 +57,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         if (watched == centralWidget() || watched == Frame3.value(1) || watched == Frame1 ||
             watched == Frame2) {
             StopScrolling();
-        } else if (watched == Label2.value(0)) {
-            Label2_MouseMove(0);
-        } else if (watched == Label2.value(1)) {
-            Label2_MouseMove(1);
-        } else if (Picture1.size() > 5 && watched == Picture1[5]) {
-            Picture1_MouseMove(5);
         }
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == Label2.value(0))
-            Label2_Click(0);
-        else if (watched == Label2.value(1))
-            Label2_Click(1);
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -7,7 +7,11 @@
 #include <QVector>
 #include <memory>
 
-#include "platform/colorpicker/clrPalette.h"
+#include "host/PageHost.h"
+#include "pages/editor/EditorPage.h"
+#include "pages/options/OptionsPage.h"
+#include "pages/reader/ReaderPage.h"
+#include "pages/save/SavePage.h"
 #include "platform/richtext/RichTextBox.h"
 
 class QAction;
@@ -25,7 +29,6 @@ class QTextEdit;
 class QTimer;
 class StatusBar;
 class TextBox;
-class clsUndo;
 class clsPages;
 class clsResize;
 namespace corvel {
@@ -34,11 +37,11 @@ class Corvel;
 
 
 // The main window: seven pages behind a navigation pane, the menus and the status bar.
-// The controls keep the names and indices of the window design. Handlers of every
-// subsystem are declared here and defined in the subsystem's own folder; those of
-// subsystems still to come have do-nothing defaults in Form1Defaults.cpp, marked weak,
-// which a subsystem's own definition replaces at link time.
-class Form1 : public QMainWindow {
+// The controls keep the names and indices of the window design. The pages that are their
+// own classes (Reader, Editor, Save, Options) are built into their frames here and reach the window only as
+// their PageHost; the handlers of the other pages are still declared here and defined in
+// each subsystem's own folder.
+class Form1 : public QMainWindow, public PageHost {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
@@ -56,17 +59,26 @@ public:
     // Places the progress bar over a status bar panel.
     void FitProgressBar(int panel);
 
+    // What the pages reach of the window (Form1Host.cpp).
+    QWidget* Window() override;
+    void SetBusy(bool busy) override;
+    void SetPanelText(int panel, const QString& text) override;
+    QProgressBar* ProgressBar(int panel) override;
+    short ShowMsg(const QString& prompt, int code, const QString& title) override;
+    void ShowFieldHint(QWidget* field, const QString& text, int left = 2215) override;
+    void Speak(const QString& taggedText) override;
+    void StopSpeaking() override;
+    platform::richtext::RichTextBox* EditorBox() override;
+    bool Activated() override;
+    void ShowPage(int page) override;
+
     // Navigation, menus and the window's own small handlers.
     void Corvel7_Click(int Index);
     void Corvel8_Click(int Index);
     void Corvel8_MouseMove(int Index);
-    void Corvel9_Click();
-    void Corvel10_Click();
     void StopScrolling();
     void Timer3_Timer();
     void Timer4_Timer();
-    void Label2_MouseMove(int Index);
-    void Picture1_MouseMove(int Index);
     void Form_Resize();
     void MnuFile_Click(int Index);
     void MnuViewSub_Click(int Index);
@@ -78,108 +90,49 @@ public:
 
     // Load steps and handlers owned by the other subsystems.
     void CreateAgentControl();
-    void BindUndoEngine();
-    void FillCharacterList();
-    void SetNormalViewMode();
     void LoadSettings();
-    void ShowSettingsOnOptionsPage();
     void NavigateBrowsersToBlank();
-    void ShowStoredCharacterAndVoice();
-    void ShowNoVoiceEntry();
-    void CheckVoiceList();
     void ShowAgent();
     void HideAgent();
     void FillLanguagePairs();
     void CancelTransfer();
     void Timer5_Timer();
     void Check4Update();
-    void ShowSaveOptions(bool visible);
     void Corvel1_Click(int Index);
-    void Corvel2_Click(int Index);
     void Corvel3_Click(int Index);
-    void Corvel4_Click();
-    void Corvel5_Click(int Index);
-    void Corvel6_Click(int Index);
-    void MnuEdit_Click(int Index);
-    void MnuRead_Click(int Index);
     void Combo1_Click();
-    void Combo2_Click();
-    void Combo3_Click(int Index);
-    void txtTTS_Click();
     void Text1_Change();
     void Text3_KeyPress(int KeyAscii);
-    void Option1_Click(int Index);
-    void WB3_BeforeNavigate2(const QString& URL);
-    void WB3_DownloadBegin();
-    void WB3_DocumentComplete(QObject* pDisp, const QString& URL);
-    void Option2_Click(int Index);
-    void Option5_Click(int Index);
-    void Slider1_Change(int Index);
-    // Writes a slider's value into its label ("150 WPM", ...).
-    void ShowSliderValue(int Index);
-    void Label2_Click(int Index);
-
-    // The editor's own handlers (app/editor/).
-    void Undo_StateChanged();
-    void RichTextBox2_Change();
-    void RichTextBox2_SelChange();
-    void RichTextBox2_MouseDown(int Button, int Shift, int X, int Y);
-    void clrPalette1_Click();
 
     // State of the window.
     bool LayoutReady = false;
     bool ListFilled = false;
     bool HideWhenMinimized = false;
-    // Editor word wrap: off while the editor is in normal view.
-    bool WrapOn = false;
     // The open dialog's flags: hide read-only, prompt before overwrite, path and file must
     // exist.
     int CDFlags = 0;
     // While true, each document WB1 completes puts its name into the word box Text3.
     bool SyncWordFromPage = false;
-    // Save page: the chosen format (0 PDF, 1 RTF, 2 text, 4 HTML), the save dialog's filter
-    // for it, and the HTML page made when HTML was chosen.
-    short SaveFormat = 0;
-    QString SaveFilter;
-    QString HtmlDocument;
-    // Reader page: the document kind (0 none yet, 1 text file, 2 RTF file, 3 web page,
-    // 4 clipboard) and the open dialog's filter for it.
-    int ReadKind = 0;
-    QString OpenFilter;
 
     // The controls of the design.
     QMap<int, QGroupBox*> Frame3;
     QFrame* Frame1 = nullptr;
     QWidget* Frame2 = nullptr;
     QVector<QWidget*> Picture1;
-    QVector<corvel::Corvel*> Corvel1, Corvel2, Corvel3, Corvel5, Corvel6, Corvel7, Corvel8;
-    corvel::Corvel* Corvel4 = nullptr;
-    corvel::Corvel* Corvel9 = nullptr;
-    corvel::Corvel* Corvel10 = nullptr;
+    QVector<corvel::Corvel*> Corvel1, Corvel3, Corvel7, Corvel8;
     QMap<int, QLabel*> Label1;
-    QMap<int, QLabel*> Label2;
     QMap<int, QFrame*> Line1;
     QMap<int, QCheckBox*> Check1;
-    QMap<int, QRadioButton*> Option1, Option2, Option5;
     QComboBox* Combo1 = nullptr;
-    QComboBox* Combo2 = nullptr;
-    QVector<QComboBox*> Combo3;
-    QComboBox* txtTTS = nullptr;
-    QVector<QComboBox*> cmbPDF;
     TextBox* Text1 = nullptr;
     TextBox* Text2 = nullptr;
     QLineEdit* Text3 = nullptr;
-    QVector<QLineEdit*> Text4;
     QLineEdit* txtBall = nullptr;
-    QVector<QSlider*> Slider1;
-    platform::richtext::RichTextBox* RichTextBox2 = nullptr;
-    platform::richtext::RichTextBox* RTB1 = nullptr;
     platform::richtext::RichTextBox* RTBTemp = nullptr;
-    platform::colorpicker::clrPalette* clrPalette1 = nullptr;
-    // Where the three browser components sit (the browser component fills them).
+    // Where two of the three browser components sit (the browser component fills them;
+    // WB3 is the Reader page's).
     QWidget* WB1 = nullptr;
     QWidget* WB2 = nullptr;
-    QWidget* WB3 = nullptr;
     StatusBar* StatusBar1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QTimer* Timer3 = nullptr;
@@ -189,14 +142,11 @@ public:
     // Menus.
     QMenu* MnuFileMain = nullptr;
     QMenu* MnuViewMain = nullptr;
-    QMenu* MnuEditMain = nullptr;
     QMenu* MnuToolsMain = nullptr;
     QMenu* MnuHelpMain = nullptr;
     QMenu* MnuHelpCon = nullptr;
     QMenu* MnuHelpRes = nullptr;
-    QMenu* MnuReadMenu = nullptr;
-    QVector<QAction*> MnuFile, MnuViewSub, MnuEdit, MnuRead, MnuTools, MnuHelp, MnuHelpConItems,
-        MnuHelpResItems;
+    QVector<QAction*> MnuFile, MnuViewSub, MnuTools, MnuHelp, MnuHelpConItems, MnuHelpResItems;
 
     // Status lights loaded by LoadAllPics.
     QIcon LightRed, LightGreen, LightGrey;
@@ -204,11 +154,16 @@ public:
     // Long-lived objects.
     std::unique_ptr<clsPages> Pages;
     std::unique_ptr<clsResize> Resize;
-    // The editor's undo engine (a child of the window, made by BindUndoEngine).
-    clsUndo* Undo = nullptr;
 
-    // The other windows the main window unloads when it closes.
-    QPointer<QWidget> frmPreview, frmKeyBoard, frmFind, frmCache, frmAbout, frmFont;
+    // The pages that are their own classes.
+    std::unique_ptr<ReaderPage> Reader;
+    std::unique_ptr<EditorPage> Editor;
+    std::unique_ptr<SavePage> Save;
+    std::unique_ptr<OptionsPage> Options;
+
+    // The other windows the main window unloads when it closes (the Find window is the
+    // Editor page's).
+    QPointer<QWidget> frmPreview, frmKeyBoard, frmCache, frmAbout, frmFont;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -221,10 +176,6 @@ private:
     void BuildNavigationPane(QWidget* central);
     void BuildTranslatorPage(QWidget* page);
     void BuildDictionaryPage(QWidget* page);
-    void BuildReaderPage(QWidget* page);
-    void BuildEditorPage(QWidget* page);
-    void BuildSavePage(QWidget* page);
-    void BuildOptionsPage(QWidget* page);
     void BuildMenus();
     void BuildStatusBar();
     void ConnectHandlers();

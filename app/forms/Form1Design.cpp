@@ -1,10 +1,11 @@
 // The window design of Form1: every control with its name, index, caption and place.
 // Places and sizes are in twips; the resize rules then stretch them to the window.
-#include "forms/CorvelDesign.h"
+#include "widgets/CorvelDesign.h"
 #include "forms/Form1.h"
 #include "shell/StatusBar.h"
 #include "shell/TextBox.h"
-#include "shell/Twips.h"
+#include "widgets/PageDesign.h"
+#include "widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,55 +19,8 @@
 #include <QTimer>
 #include <corvel/Corvel.h>
 
-namespace {
+using namespace PageDesign;
 
-// The size of the page containers as designed.
-constexpr int kPageWidth = 8160;
-constexpr int kPageHeight = 5985;
-constexpr int kButtonHeight = 375;
-
-QLabel* NewLabel(QWidget* parent, const QString& text, int left, int top, int width,
-                 int height = 255) {
-    auto* label = new QLabel(text, parent);
-    Twips::Move(label, left, top, width, height);
-    return label;
-}
-
-QFrame* NewLine(QWidget* parent, int y, int x1 = 0, int x2 = kPageWidth) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    Twips::Move(line, x1, y, x2 - x1, 30);
-    return line;
-}
-
-template <typename W> W* Place(W* widget, int left, int top, int width, int height) {
-    Twips::Move(widget, left, top, width, height);
-    return widget;
-}
-
-QString Indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
-// A row of buttons, each 95 twips after the one before.
-QVector<corvel::Corvel*> ButtonRow(QWidget* parent, const char* name,
-                                   const QVector<QPair<int, int>>& indexAndWidth, int left, int top,
-                                   QVector<corvel::Corvel*>& array) {
-    QVector<corvel::Corvel*> row;
-    for (const auto& [index, width] : indexAndWidth) {
-        auto* b =
-            CorvelDesign::Create(parent, Indexed(name, index), left, top, width, kButtonHeight);
-        if (array.size() <= index)
-            array.resize(index + 1);
-        array[index] = b;
-        row.append(b);
-        left += width + 95;
-    }
-    return row;
-}
-
-} // namespace
 
 void Form1::BuildDesign() {
     setWindowTitle(QStringLiteral("Parlavox"));
@@ -92,12 +46,12 @@ void Form1::BuildDesign() {
         Place(page, 120, 240, kPageWidth, kPageHeight);
         Picture1.append(page);
     }
-    BuildReaderPage(Picture1[0]);
+    Reader = std::make_unique<ReaderPage>(*this, Picture1[0]);
     BuildTranslatorPage(Picture1[1]);
     BuildDictionaryPage(Picture1[2]);
-    BuildEditorPage(Picture1[3]);
-    BuildSavePage(Picture1[4]);
-    BuildOptionsPage(Picture1[5]);
+    Editor = std::make_unique<EditorPage>(*this, Picture1[3]);
+    Save = std::make_unique<SavePage>(*this, Picture1[4]);
+    Options = std::make_unique<OptionsPage>(*this, Picture1[5]);
 
     QWidget* helpers = Picture1[6];
     helpers->hide();
@@ -105,6 +59,7 @@ void Form1::BuildDesign() {
     txtBall->setObjectName(QStringLiteral("txtBall"));
     RTBTemp = Place(new platform::richtext::RichTextBox(helpers), 0, 0, 1500, 900);
     RTBTemp->setObjectName(QStringLiteral("RTBTemp"));
+    Reader->RTBTemp = RTBTemp;
     WB2 = Place(new QWidget(helpers), 1500, 0, 3000, 2000);
     WB2->setObjectName(QStringLiteral("WB2"));
 
@@ -181,162 +136,6 @@ void Form1::BuildDictionaryPage(QWidget* page) {
     WB1->setObjectName(QStringLiteral("WB1"));
     ButtonRow(page, "Corvel3", {{4, 1020}, {5, 1020}, {6, 1020}, {7, 1560}, {8, 1680}, {9, 1080}},
               0, 5547, Corvel3);
-}
-
-void Form1::BuildReaderPage(QWidget* page) {
-    Line1[2] = NewLine(page, 15);
-    Label1[10] = NewLabel(page, QStringLiteral("What to Read?"), 0, 60, 3000);
-    const QStringList kinds = {QStringLiteral("T&ext File"), QStringLiteral("R&ichText File"),
-                               QStringLiteral("&Web Page"), QStringLiteral("&Clipboard")};
-    for (int i = 0; i < kinds.size(); ++i)
-        Option1[i] = Place(new QRadioButton(kinds[i], page), 120 + i * 1700, 330, 1600, 255);
-    Line1[0] = NewLine(page, 690);
-    Label1[11] = NewLabel(page, QStringLiteral("Select an Action"), 0, 750, 3000);
-    ButtonRow(page, "Corvel6", {{0, 1950}, {1, 1020}, {2, 1590}, {3, 1020}, {4, 1110}}, 0, 1020,
-              Corvel6);
-    Line1[1] = NewLine(page, 1500);
-    Label1[12] = NewLabel(page, QStringLiteral("Preview"), 0, 1560, 3000);
-    RTB1 = Place(new platform::richtext::RichTextBox(page), 0, 1830, kPageWidth, kPageHeight - 1830);
-    RTB1->setObjectName(QStringLiteral("RTB1"));
-    RTB1->setReadOnly(true);
-    WB3 = Place(new QWidget(page), 0, 1830, kPageWidth, kPageHeight - 1830);
-    WB3->setObjectName(QStringLiteral("WB3"));
-    WB3->hide();
-}
-
-void Form1::BuildEditorPage(QWidget* page) {
-    Corvel2.resize(21);
-    for (int i = 0; i < 21; ++i) {
-        const int row = i < 10 ? 0 : 1;
-        const int column = i < 10 ? i : i - 10;
-        Corvel2[i] =
-            CorvelDesign::Create(page, Indexed("Corvel2", i), column * 380, row * 400, 365, 365);
-    }
-    Corvel9 = CorvelDesign::Create(page, QStringLiteral("Corvel9"), 3900, 0, 365, 365);
-    Corvel10 = CorvelDesign::Create(page, QStringLiteral("Corvel10"), 4280, 0, 365, 365);
-    Combo3.append(Place(new QComboBox(page), 4760, 15, 2200, 330));
-    Combo3.append(Place(new QComboBox(page), 7020, 15, 900, 330));
-    Combo3[0]->setObjectName(QStringLiteral("Combo3(0)"));
-    Combo3[1]->setObjectName(QStringLiteral("Combo3(1)"));
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        Combo3[1]->addItem(QString::number(size));
-    Line1[6] = NewLine(page, 820);
-    RichTextBox2 = Place(new platform::richtext::RichTextBox(page), 0, 880, kPageWidth, kPageHeight - 880);
-    RichTextBox2->setObjectName(QStringLiteral("RichTextBox2"));
-    clrPalette1 = Place(new platform::colorpicker::clrPalette(page), 0, 880, 2600, 1700);
-    clrPalette1->setObjectName(QStringLiteral("clrPalette1"));
-    clrPalette1->hide();
-}
-
-void Form1::BuildSavePage(QWidget* page) {
-    Label1[18] = NewLabel(page, QStringLiteral("Save ?"), 0, 0, 3000, 330);
-    QFont heading = Label1[18]->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    Label1[18]->setFont(heading);
-    Line1[9] = NewLine(page, 360);
-    Label1[14] = NewLabel(page, QStringLiteral("Select a file format"), 0, 420, 3000);
-    const QVector<QPair<int, QString>> formats = {{0, QStringLiteral("Acrobat &PDF")},
-                                                  {1, QStringLiteral("&Rich Text")},
-                                                  {2, QStringLiteral("T&ext File")},
-                                                  {4, QStringLiteral("HT&ML")}};
-    int left = 120;
-    for (const auto& [index, caption] : formats) {
-        Option5[index] = Place(new QRadioButton(caption, page), left, 690, 1600, 255);
-        left += 1700;
-    }
-    Line1[10] = NewLine(page, 1050);
-    Label1[15] = NewLabel(page, QStringLiteral("Save Options"), 0, 1110, 3000);
-    Label1[16] = NewLabel(page,
-                          QStringLiteral("No save options are available for this format. Click "
-                                         "'Save Now!' to save your work"),
-                          120, 1440, kPageWidth - 240, 510);
-    Label1[16]->setWordWrap(true);
-    Label1[16]->hide();
-
-    const QStringList infoLabels = {QStringLiteral("Author Name:"), QStringLiteral("Keywords:"),
-                                    QStringLiteral("Subject:"), QStringLiteral("Title:")};
-    for (int k = 0; k < 4; ++k) {
-        Label1[21 + k] = NewLabel(page, infoLabels[k], 120, 1440 + k * 360, 1500);
-        auto* box = Place(new QLineEdit(page), 1800, 1410 + k * 360, kPageWidth - 1920, 300);
-        box->setObjectName(Indexed("Text4", k));
-        Text4.append(box);
-    }
-    const QStringList pdfLabels = {QStringLiteral("Font:"), QStringLiteral("Font Size:"),
-                                   QStringLiteral("Text Angle:"), QStringLiteral("Paper Size:")};
-    const QList<QStringList> pdfItems = {
-        {QStringLiteral("Arial"), QStringLiteral("Courier"), QStringLiteral("Times-Roman")},
-        {QStringLiteral("8pt"), QStringLiteral("10pt"), QStringLiteral("12pt"),
-         QStringLiteral("14pt"), QStringLiteral("16pt"), QStringLiteral("18pt"),
-         QStringLiteral("20pt")},
-        {QStringLiteral("0º"), QStringLiteral("90º"), QStringLiteral("180º"),
-         QStringLiteral("270º")},
-        {QStringLiteral("8.5\" x 11\""), QStringLiteral("8.5\" x 14\""),
-         QStringLiteral("14\" x 11\"")}};
-    for (int k = 0; k < 4; ++k) {
-        Label1[27 + k] = NewLabel(page, pdfLabels[k], 120, 2900 + k * 360, 1500);
-        auto* list = Place(new QComboBox(page), 1800, 2870 + k * 360, kPageWidth - 1920, 300);
-        list->setObjectName(Indexed("cmbPDF", k));
-        list->addItems(pdfItems[k]);
-        cmbPDF.append(list);
-    }
-    Line1[11] = NewLine(page, 4380);
-    Corvel4 = CorvelDesign::Create(page, QStringLiteral("Corvel4"), 120, 4500, 1560, kButtonHeight);
-}
-
-void Form1::BuildOptionsPage(QWidget* page) {
-    Line1[18] = NewLine(page, 15);
-    Label1[25] = NewLabel(page, QStringLiteral("Character to Use?"), 0, 60, 3000);
-    Combo2 = Place(new QComboBox(page), 120, 315, kPageWidth - 240, 315);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Label2[1] = NewLabel(page, QStringLiteral("Download More Characters"), 5100, 660, 3000);
-    Line1[12] = NewLine(page, 960);
-    Label1[26] = NewLabel(page, QStringLiteral("Character Balloon Style"), 0, 1020, 3000);
-    const QStringList styles = {QStringLiteral("Off"), QStringLiteral("Default"),
-                                QStringLiteral("Horizontal"), QStringLiteral("Vertical")};
-    for (int i = 0; i < styles.size(); ++i)
-        Option2[i] = Place(new QRadioButton(styles[i], page), 120 + i * 1500, 1290, 1400, 255);
-    Line1[13] = NewLine(page, 1650);
-    Label1[31] = NewLabel(page, QStringLiteral("Voice to Use"), 0, 1710, 3000);
-    txtTTS = Place(new QComboBox(page), 120, 1965, kPageWidth - 240, 315);
-    txtTTS->setObjectName(QStringLiteral("txtTTS"));
-    Label2[0] = NewLabel(page, QStringLiteral("Download More TTS Engines"), 5100, 2310, 3000);
-    for (QLabel* link : {Label2[0], Label2[1]}) {
-        link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        link->setMouseTracking(true);
-        link->installEventFilter(this);
-    }
-
-    struct SliderRow {
-        int titleIndex;
-        QString title;
-        int valueIndex;
-        int minimum;
-        int maximum;
-    };
-    const SliderRow rows[3] = {
-        {32, QStringLiteral("Speaking Speed (Words Per Minute)"), 17, 50, 250},
-        {33, QStringLiteral("Speech Pitch (Hz)"), 19, 50, 400},
-        {34, QStringLiteral("Speech Volume"), 20, 1, 100},
-    };
-    for (int i = 0; i < 3; ++i) {
-        const int top = 2670 + i * 750;
-        Line1[14 + i] = NewLine(page, top - 60);
-        Label1[rows[i].titleIndex] = NewLabel(page, rows[i].title, 0, top, 4000);
-        auto* slider = Place(new QSlider(Qt::Horizontal, page), 120, top + 255,
-                             kPageWidth - 120 - 2 * 1200, 330);
-        slider->setRange(rows[i].minimum, rows[i].maximum);
-        slider->setObjectName(Indexed("Slider1", i));
-        Slider1.append(slider);
-        Label1[rows[i].valueIndex] = NewLabel(page, QString(), 6240, top + 285, 1200);
-    }
-    Line1[17] = NewLine(page, 4920);
-    Corvel5.append(
-        CorvelDesign::Create(page, Indexed("Corvel5", 0), 120, 5040, 1800, kButtonHeight));
-    Corvel5.append(
-        CorvelDesign::Create(page, Indexed("Corvel5", 1), 2015, 5040, 1200, kButtonHeight));
-    page->setMouseTracking(true);
-    page->installEventFilter(this);
 }
 
 void Form1::BuildStatusBar() {

@@ -28,19 +28,7 @@ void Form1::BuildMenus() {
                                QStringLiteral("&Reader"), QStringLiteral("&Editor"),
                                QStringLiteral("&Save"), QStringLiteral("&Options")});
 
-    MnuEditMain = bar->addMenu(QStringLiteral("&Editor"));
-    MnuEdit =
-        AddItems(MnuEditMain,
-                 {QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"),
-                  QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"),
-                  QStringLiteral("Delete"), QStringLiteral("-"), QStringLiteral("Find..."),
-                  QStringLiteral("Replace..."), QStringLiteral("-"), QStringLiteral("Select All"),
-                  QStringLiteral("Select None"), QStringLiteral("Time/Date"), QStringLiteral("-")});
-    MnuReadMenu = new QMenu(QStringLiteral("Read"), MnuEditMain);
-    MnuEdit.append(MnuEditMain->addMenu(MnuReadMenu));
-    MnuRead = AddItems(MnuReadMenu, {QStringLiteral("Read Selection"), QStringLiteral("Read All")});
-    MnuEdit.append(MnuEditMain->addAction(QStringLiteral("Stop")));
-    MnuEditMain->menuAction()->setVisible(false);
+    Editor->BuildMenu(bar);
 
     MnuToolsMain = bar->addMenu(QStringLiteral("&Tools"));
     MnuTools =

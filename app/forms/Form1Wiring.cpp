@@ -59,15 +59,11 @@ private:
 
 void Form1::ConnectHandlers() {
     ConnectArray(this, Corvel1, &Form1::Corvel1_Click);
-    ConnectArray(this, Corvel2, &Form1::Corvel2_Click);
+    Editor->ConnectHandlers();
     ConnectArray(this, Corvel3, &Form1::Corvel3_Click);
-    ConnectArray(this, Corvel5, &Form1::Corvel5_Click);
-    ConnectArray(this, Corvel6, &Form1::Corvel6_Click);
     ConnectArray(this, Corvel7, &Form1::Corvel7_Click);
     ConnectArray(this, Corvel8, &Form1::Corvel8_Click);
-    connect(Corvel4, &corvel::Corvel::Click, this, &Form1::Corvel4_Click);
-    connect(Corvel9, &corvel::Corvel::Click, this, &Form1::Corvel9_Click);
-    connect(Corvel10, &corvel::Corvel::Click, this, &Form1::Corvel10_Click);
+    Save->ConnectHandlers();
 
     for (int i = 0; i < Corvel7.size(); ++i)
         connect(Corvel7[i], &corvel::Corvel::MouseMove, this,
@@ -82,46 +78,15 @@ void Form1::ConnectHandlers() {
 
     ConnectMenu(this, MnuFile, &Form1::MnuFile_Click);
     ConnectMenu(this, MnuViewSub, &Form1::MnuViewSub_Click);
-    ConnectMenu(this, MnuEdit, &Form1::MnuEdit_Click);
-    ConnectMenu(this, MnuRead, &Form1::MnuRead_Click);
     ConnectMenu(this, MnuTools, &Form1::MnuTools_Click);
     ConnectMenu(this, MnuHelp, &Form1::MnuHelp_Click);
     ConnectMenu(this, MnuHelpConItems, &Form1::MnuHelpCon_Click);
     ConnectMenu(this, MnuHelpResItems, &Form1::MnuHelpRes_Click);
 
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
-    connect(Combo2, qOverload<int>(&QComboBox::activated), this, [this] { Combo2_Click(); });
-    connect(txtTTS, qOverload<int>(&QComboBox::activated), this, [this] { txtTTS_Click(); });
-    for (int i = 0; i < Combo3.size(); ++i)
-        connect(Combo3[i], qOverload<int>(&QComboBox::activated), this,
-                [this, i] { Combo3_Click(i); });
     connect(Text1, &TextBox::Change, this, &Form1::Text1_Change);
-    connect(RichTextBox2, &platform::richtext::RichTextBox::Change, this,
-            &Form1::RichTextBox2_Change);
-    connect(RichTextBox2, &platform::richtext::RichTextBox::SelChange, this,
-            &Form1::RichTextBox2_SelChange);
-    connect(RichTextBox2, &platform::richtext::RichTextBox::MouseDown, this,
-            &Form1::RichTextBox2_MouseDown);
-    connect(clrPalette1, &platform::colorpicker::clrPalette::Click, this,
-            &Form1::clrPalette1_Click);
     Text3->installEventFilter(new KeyPressForwarder(this, Text3));
 
-    for (auto it = Option1.cbegin(); it != Option1.cend(); ++it)
-        connect(it.value(), &QRadioButton::clicked, this,
-                [this, i = it.key()] { Option1_Click(i); });
-    auto* wb3 = platform::browser::WebBrowser::In(WB3);
-    connect(wb3, &platform::browser::WebBrowser::BeforeNavigate2, this,
-            [this](QObject*, const QString& url, int, const QString&, const QByteArray&,
-                   const QString&, bool*) { WB3_BeforeNavigate2(url); });
-    connect(wb3, &platform::browser::WebBrowser::DownloadBegin, this, &Form1::WB3_DownloadBegin);
-    connect(wb3, &platform::browser::WebBrowser::DocumentComplete, this,
-            &Form1::WB3_DocumentComplete);
-    for (auto it = Option2.cbegin(); it != Option2.cend(); ++it)
-        connect(it.value(), &QRadioButton::clicked, this,
-                [this, i = it.key()] { Option2_Click(i); });
-    for (auto it = Option5.cbegin(); it != Option5.cend(); ++it)
-        connect(it.value(), &QRadioButton::clicked, this,
-                [this, i = it.key()] { Option5_Click(i); });
-    for (int i = 0; i < Slider1.size(); ++i)
-        connect(Slider1[i], &QSlider::valueChanged, this, [this, i] { Slider1_Change(i); });
+    Reader->ConnectHandlers();
+    Options->ConnectHandlers();
 }

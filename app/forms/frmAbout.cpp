@@ -4,7 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "core/ServiceAddresses.h"
 #include "core/modMain.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "shell/clsLoadImg.h"
 
 #include <QEvent>

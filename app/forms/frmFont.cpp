@@ -1,7 +1,7 @@
 #include "forms/frmFont.h"
 
 #include "core/ErrorTrap.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "forms/Form1.h"
 #include "shell/TextBox.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

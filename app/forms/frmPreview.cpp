@@ -4,7 +4,7 @@
 #include "core/modMain.h"
 #include "editor/modRTBPrint.h"
 #include "forms/Form1.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -262,7 +262,7 @@ void frmPreview::btnPreview_Click(int Index) {
         switch (Index) {
         case 0:
             if (Form1* form = modMain::MainForm())
-                modRTB::PrintRTF(form->RichTextBox2, 720, 720, 720, 720);
+                modRTB::PrintRTF(form->EditorBox(), 720, 720, 720, 720);
             close();
             break;
         case 1:

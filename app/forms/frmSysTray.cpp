@@ -195,12 +195,12 @@ void frmSysTray::MnuPop_Click(int Index) {
         case 6:
             Restore(*form);
             ShowPage(*form, 4);
-            form->RichTextBox2->setFocus();
+            form->EditorBox()->setFocus();
             break;
         case 7:
             Restore(*form);
             ShowPage(*form, 5);
-            form->Text4.at(0)->setFocus();
+            form->Save->Text4.at(0)->setFocus();
             break;
         case 9:
             modMain::ShellOpen(
@@ -236,11 +236,11 @@ void frmSysTray::MnuPopRead_Click(int Index) {
                          Form1* form = modMain::MainForm();
                          if (!form || Index < 0 || Index > 3)
                              return;
-                         form->Option1.value(Index)->setChecked(true);
-                         form->Option1_Click(Index);
+                         form->Reader->Option1.value(Index)->setChecked(true);
+                         form->Reader->Option1_Click(Index);
                          CloseAbout(*form);
                          Restore(*form);
                          ShowPage(*form, 3);
-                         form->Corvel6_Click(0);
+                         form->Reader->Corvel6_Click(0);
                      });
 }

@@ -5,7 +5,7 @@
 #include "forms/frmSysTray.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "shell/clsPages.h"
 #include "shell/clsResize.h"
 
@@ -23,15 +23,6 @@ constexpr int kScrollBottom = -865;
 // The page each navigation button (and View menu item) shows.
 constexpr int kPageOfButton[6] = {0, 2, 3, 4, 5, 6};
 
-void SetLinkLook(QLabel* link, const QColor& colour, bool underline) {
-    QPalette palette = link->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    link->setPalette(palette);
-    QFont font = link->font();
-    font.setUnderline(underline);
-    link->setFont(font);
-}
-
 } // namespace
 
 void Form1::Corvel7_Click(int Index) {
@@ -42,7 +33,7 @@ void Form1::Corvel7_Click(int Index) {
             if (Index == 3)
                 update();
             if (Index == 5)
-                CheckVoiceList();
+                Options->CheckVoiceList();
         } else if (Index == 6) {
             modMain::OpenHelp();
             Corvel7.at(6)->SetValue(false);
@@ -94,26 +85,6 @@ void Form1::Timer4_Timer() {
         Corvel8.at(1)->hide();
         StopScrolling();
     }
-}
-
-void Form1::Corvel9_Click() {
-    MnuEdit_Click(0);
-}
-
-void Form1::Corvel10_Click() {
-    MnuEdit_Click(1);
-}
-
-void Form1::Label2_MouseMove(int Index) {
-    if (QLabel* link = Label2.value(Index))
-        SetLinkLook(link, QColor(255, 0, 0), true);
-}
-
-void Form1::Picture1_MouseMove(int Index) {
-    if (Index != 5)
-        return;
-    for (QLabel* link : Label2)
-        SetLinkLook(link, QColor(0, 0, 255), false);
 }
 
 void Form1::Form_Resize() {

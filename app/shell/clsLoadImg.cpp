@@ -3,7 +3,7 @@
 #include "core/Err.h"
 #include "core/ProgramFolder.h"
 #include "forms/Form1.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QBitmap>
@@ -14,28 +14,6 @@
 namespace {
 
 constexpr quint32 kMagenta = 0xFF00FF;
-
-const char* const kToolbarTips[21] = {"Save",
-                                      "Print Preview",
-                                      "Print",
-                                      "Toggle Word Wrap",
-                                      "Cut the selection to the Clipboard",
-                                      "Copy the selection to the Clipboard",
-                                      "Paste Clipboard contents",
-                                      "Reduce indentation of selected lines",
-                                      "Increase indentation of selected lines",
-                                      "Find/Replace the specified text",
-                                      "Make selected text bold",
-                                      "Make selected text italic",
-                                      "Make selected text underline",
-                                      "Make selected text strike through",
-                                      "Start Reading",
-                                      "Stop Reading",
-                                      "Align selected lines to left",
-                                      "Align selected lines to center",
-                                      "Align selected lines to right",
-                                      "Set bullets",
-                                      "Set Font Color"};
 
 void SetPictures(const QVector<corvel::Corvel*>& buttons, const QString& folder) {
     for (int i = 0; i < buttons.size(); ++i) {
@@ -73,10 +51,6 @@ QPixmap clsLoadImg::LoadPicture(const QString& relativePath) {
     return QPixmap::fromImage(image);
 }
 
-QString clsLoadImg::ToolbarTip(int index) {
-    return index >= 0 && index < 21 ? QString::fromLatin1(kToolbarTips[index]) : QString();
-}
-
 void clsLoadImg::LoadAllPics(Form1& f) {
     SetPictures(f.Corvel1, QStringLiteral("data/icons/trans/"));
     SetCaptions(f.Corvel1,
@@ -85,10 +59,10 @@ void clsLoadImg::LoadAllPics(Form1& f) {
                  QStringLiteral("A&dd to Editor"), QStringLiteral("Copy to &Editor"),
                  QStringLiteral("&KeyBoard"), QStringLiteral("Fo&nt")});
 
-    for (int i = 0; i < f.Corvel2.size(); ++i) {
-        corvel::Corvel* b = f.Corvel2[i];
+    for (int i = 0; i < f.Editor->Corvel2.size(); ++i) {
+        corvel::Corvel* b = f.Editor->Corvel2[i];
         SquareToolButton(b);
-        b->SetToolTipText(ToolbarTip(i));
+        b->SetToolTipText(EditorPage::ToolbarTip(i));
         b->SetPictureNormal(LoadPicture(QStringLiteral("data/icons/toolbar/%1.ico").arg(i)));
     }
 
@@ -115,31 +89,32 @@ void clsLoadImg::LoadAllPics(Form1& f) {
                  QStringLiteral("&Copy"), QStringLiteral("A&dd to Editor"),
                  QStringLiteral("Copy to &Editor"), QStringLiteral("H&istory")});
 
-    f.Corvel4->SetCaption(QStringLiteral("&Save Now!"));
-    f.Corvel4->SetMaskColor(kMagenta);
-    f.Corvel4->SetButtonType(corvel::Corvel::OfficeXP);
-    f.Corvel4->SetPictureNormal(f.Corvel2.at(0)->PictureNormal());
+    f.Save->Corvel4->SetCaption(QStringLiteral("&Save Now!"));
+    f.Save->Corvel4->SetMaskColor(kMagenta);
+    f.Save->Corvel4->SetButtonType(corvel::Corvel::OfficeXP);
+    f.Save->Corvel4->SetPictureNormal(f.Editor->Corvel2.at(0)->PictureNormal());
 
-    f.Corvel5.at(0)->SetCaption(QStringLiteral("Reset to &Default"));
-    f.Corvel5.at(0)->SetMaskColor(kMagenta);
-    f.Corvel5.at(0)->SetButtonType(corvel::Corvel::OfficeXP);
-    f.Corvel5.at(0)->SetPictureNormal(LoadPicture(QStringLiteral("data/icons/misc/default.ico")));
-    f.Corvel5.at(1)->SetCaption(QStringLiteral("&Apply"));
-    f.Corvel5.at(1)->SetMaskColor(kMagenta);
-    f.Corvel5.at(1)->SetButtonType(corvel::Corvel::OfficeXP);
-    f.Corvel5.at(1)->SetPictureNormal(f.Corvel1.at(0)->PictureNormal());
+    f.Options->Corvel5.at(0)->SetCaption(QStringLiteral("Reset to &Default"));
+    f.Options->Corvel5.at(0)->SetMaskColor(kMagenta);
+    f.Options->Corvel5.at(0)->SetButtonType(corvel::Corvel::OfficeXP);
+    f.Options->Corvel5.at(0)->SetPictureNormal(LoadPicture(QStringLiteral("data/icons/misc/default.ico")));
+    f.Options->Corvel5.at(1)->SetCaption(QStringLiteral("&Apply"));
+    f.Options->Corvel5.at(1)->SetMaskColor(kMagenta);
+    f.Options->Corvel5.at(1)->SetButtonType(corvel::Corvel::OfficeXP);
+    f.Options->Corvel5.at(1)->SetPictureNormal(f.Corvel1.at(0)->PictureNormal());
 
-    SetPictures(f.Corvel6, QStringLiteral("data/icons/read/"));
-    SetCaptions(f.Corvel6, {QStringLiteral("&Open Document"), QStringLiteral("&Read"),
+    SetPictures(f.Reader->Corvel6, QStringLiteral("data/icons/read/"));
+    SetCaptions(f.Reader->Corvel6, {QStringLiteral("&Open Document"), QStringLiteral("&Read"),
                             QStringLiteral("&Stop Reading"), QStringLiteral("&Back"),
                             QStringLiteral("For&ward")});
 
-    SquareToolButton(f.Corvel9);
-    f.Corvel9->SetToolTipText(QStringLiteral("Undo the last action"));
-    f.Corvel9->SetPictureNormal(LoadPicture(QStringLiteral("data/icons/toolbar/undo.ico")));
-    SquareToolButton(f.Corvel10);
-    f.Corvel10->SetToolTipText(QStringLiteral("Redo the previously undone action"));
-    f.Corvel10->SetPictureNormal(LoadPicture(QStringLiteral("data/icons/toolbar/redo.ico")));
+    SquareToolButton(f.Editor->Corvel9);
+    f.Editor->Corvel9->SetToolTipText(QStringLiteral("Undo the last action"));
+    f.Editor->Corvel9->SetPictureNormal(LoadPicture(QStringLiteral("data/icons/toolbar/undo.ico")));
+    SquareToolButton(f.Editor->Corvel10);
+    f.Editor->Corvel10->SetToolTipText(QStringLiteral("Redo the previously undone action"));
+    f.Editor->Corvel10->SetPictureNormal(
+        LoadPicture(QStringLiteral("data/icons/toolbar/redo.ico")));
 
     LoadMenuImages(f);
 
@@ -165,7 +140,7 @@ void clsLoadImg::LoadMenuImages(Form1& f) {
         }
     };
     series(f.MnuViewSub, QStringLiteral("data/images/view/"));
-    series(f.MnuEdit, QStringLiteral("data/images/edit/"));
+    series(f.Editor->MnuEdit, QStringLiteral("data/images/edit/"));
     series(f.MnuHelp, QStringLiteral("data/images/help/"));
     series(f.MnuHelpConItems, QStringLiteral("data/images/cont/"));
     series(f.MnuHelpResItems, QStringLiteral("data/images/res/"));

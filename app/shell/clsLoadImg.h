@@ -17,8 +17,6 @@ public:
     // A picture of the program folder ("data/icons/nav/0.ico"), matched without regard to
     // case; raises 53 when it is missing and 481 (invalid picture) when it cannot be read.
     static QPixmap LoadPicture(const QString& relativePath);
-    // The editor toolbar's tooltips, by button index (0 to 20).
-    static QString ToolbarTip(int index);
 
 private:
     static void SetMenuPicture(QAction* item, const QString& relativePath);

@@ -5,6 +5,7 @@
 #include "forms/Form1.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
+#include "widgets/Unload.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -41,13 +42,6 @@ const PageInfo* find(int page) {
     return nullptr;
 }
 
-void Unload(QWidget* window) {
-    if (window) {
-        window->close();
-        delete window;
-    }
-}
-
 } // namespace
 
 void clsPages::ShowPage(int page) {
@@ -60,7 +54,7 @@ void clsPages::ShowPage(int page) {
     if (page != 2)
         Unload(form_.frmCache);
 
-    form_.MnuEditMain->menuAction()->setVisible(page == 4);
+    form_.Editor->MnuEditMain->menuAction()->setVisible(page == 4);
     if (page == 4)
         SetStatusBarMode(1);
     else if (page == 5 || page == 6)
@@ -75,15 +69,15 @@ void clsPages::ShowPage(int page) {
         form_.Frame3.value(0)->setTitle(QString::fromUtf8(info->title));
         form_.Corvel7.at(info->button)->SetValue(true);
         if (page == 5) {
-            form_.Option5.value(1)->setChecked(true);
-            form_.Option5_Click(1);
-            form_.Option5.value(0)->setChecked(true);
-            form_.Option5_Click(0);
+            form_.Save->Option5.value(1)->setChecked(true);
+            form_.Save->Option5_Click(1);
+            form_.Save->Option5.value(0)->setChecked(true);
+            form_.Save->Option5_Click(0);
         } else if (page == 6) {
             const QPixmap hand(ProgramFolder::Resolve(QStringLiteral("data/cursors/hand.cur")));
             const QCursor pointer = hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand);
-            form_.Label2.value(0)->setCursor(pointer);
-            form_.Label2.value(1)->setCursor(pointer);
+            form_.Options->Label2.value(0)->setCursor(pointer);
+            form_.Options->Label2.value(1)->setCursor(pointer);
         }
     }
     modMain::PlaySoundFile(QStringLiteral("click.wav"));

@@ -3,7 +3,7 @@
 #include "core/ErrorTrap.h"
 #include "forms/Form1.h"
 #include "shell/TextBox.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -183,13 +183,14 @@ void clsResize::Pic1Resize() {
     QWidget* page = f.Picture1.at(0);
     const int W = Width(page);
     const int H = Height(page);
+    ReaderPage& reader = *f.Reader;
     Skip([&] {
         for (int i = 0; i <= 2; ++i)
-            LineEndsAt(f.Line1.value(i), W);
+            LineEndsAt(reader.Line1.value(i), W);
     });
     Skip([&] {
-        const int top = Top(f.RTB1);
-        for (QWidget* view : {static_cast<QWidget*>(f.RTB1), f.WB3}) {
+        const int top = Top(reader.RTB1);
+        for (QWidget* view : {static_cast<QWidget*>(reader.RTB1), reader.WB3}) {
             SetWidth(view, W - Left(view));
             SetHeight(view, H - top);
         }
@@ -201,10 +202,11 @@ void clsResize::Pic4Resize() {
     QWidget* page = f.Picture1.at(3);
     const int W = Width(page);
     const int H = Height(page);
-    Skip([&] { LineEndsAt(f.Line1.value(6), W); });
+    EditorPage& editor = *f.Editor;
+    Skip([&] { LineEndsAt(editor.Line1.value(6), W); });
     Skip([&] {
-        SetWidth(f.RichTextBox2, W - Left(f.RichTextBox2));
-        SetHeight(f.RichTextBox2, H - Top(f.RichTextBox2));
+        SetWidth(editor.RichTextBox2, W - Left(editor.RichTextBox2));
+        SetHeight(editor.RichTextBox2, H - Top(editor.RichTextBox2));
     });
 }
 
@@ -212,45 +214,47 @@ void clsResize::Pic7Resize() {
     Form1& f = form_;
     QWidget* page = f.Picture1.at(4);
     const int W = Width(page);
+    SavePage& save = *f.Save;
     Skip([&] {
         for (int i = 9; i <= 11; ++i)
-            LineEndsAt(f.Line1.value(i), W);
+            LineEndsAt(save.Line1.value(i), W);
     });
     Skip([&] {
-        SetWidth(f.Text4.at(0), W - Left(f.Text4.at(0)) - Left(page));
+        SetWidth(save.Text4.at(0), W - Left(save.Text4.at(0)) - Left(page));
         for (int i = 1; i <= 3; ++i)
-            SetWidth(f.Text4.at(i), Width(f.Text4.at(i - 1)));
-        SetWidth(f.cmbPDF.at(0), Width(f.Text4.at(3)));
+            SetWidth(save.Text4.at(i), Width(save.Text4.at(i - 1)));
+        SetWidth(save.cmbPDF.at(0), Width(save.Text4.at(3)));
         for (int i = 1; i <= 3; ++i)
-            SetWidth(f.cmbPDF.at(i), Width(f.cmbPDF.at(i - 1)));
+            SetWidth(save.cmbPDF.at(i), Width(save.cmbPDF.at(i - 1)));
     });
 }
 
 void clsResize::Pic6Resize() {
     Form1& f = form_;
     QWidget* page = f.Picture1.at(5);
+    OptionsPage& o = *f.Options;
     const int W = Width(page);
     Skip([&] {
         for (int i = 12; i <= 18; ++i)
-            LineEndsAt(f.Line1.value(i), W);
+            LineEndsAt(o.Line1.value(i), W);
     });
     Skip([&] {
-        SetWidth(f.Combo2, W - 2 * Left(f.Combo2));
-        SetWidth(f.txtTTS, Width(f.Combo2));
+        SetWidth(o.Combo2, W - 2 * Left(o.Combo2));
+        SetWidth(o.txtTTS, Width(o.Combo2));
     });
     Skip([&] {
-        QLabel* value = f.Label1.value(17);
-        const int width = W - Left(f.Slider1.at(0)) - 2 * Width(value);
-        for (QSlider* slider : f.Slider1)
+        QLabel* value = o.Label1.value(17);
+        const int width = W - Left(o.Slider1.at(0)) - 2 * Width(value);
+        for (QSlider* slider : o.Slider1)
             SetWidth(slider, width);
-        const int left = Left(f.Slider1.at(0)) + Width(f.Slider1.at(0)) + Width(value) / 2;
+        const int left = Left(o.Slider1.at(0)) + Width(o.Slider1.at(0)) + Width(value) / 2;
         for (int i : {17, 19, 20})
-            SetLeft(f.Label1.value(i), left);
+            SetLeft(o.Label1.value(i), left);
     });
     Skip([&] {
-        QLabel* engines = f.Label2.value(0);
-        QLabel* characters = f.Label2.value(1);
-        SetLeft(engines, Width(f.txtTTS) - Width(engines) + 115);
-        SetLeft(characters, Width(f.Combo2) - Width(characters) + 115);
+        QLabel* engines = o.Label2.value(0);
+        QLabel* characters = o.Label2.value(1);
+        SetLeft(engines, Width(o.txtTTS) - Width(engines) + 115);
+        SetLeft(characters, Width(o.Combo2) - Width(characters) + 115);
     });
 }

@@ -6,7 +6,7 @@
 #include "forms/Form1.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/agent/AgentErrorNumbers.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "speech/AgentHost.h"
 #include "speech/SpeechTags.h"
 #include "speech/VoiceList.h"
@@ -21,11 +21,6 @@
 
 namespace {
 
-const QString NoEngineNotice = QStringLiteral(
-    "No Text-to-Speech Engine is installed, If you want to listen the translations, meanings "
-    "and documents then you must install the speech engine of your choice by selecting the "
-    "link on the right.");
-
 // Reading handlers pass over the component's "request failed" and go on; anything else
 // ends the handler with the report.
 template <typename Step> bool ReadingStep(const QString& procedure, Step&& step) {
@@ -39,14 +34,6 @@ template <typename Step> bool ReadingStep(const QString& procedure, Step&& step)
         modMain::ReportUnexpectedError(QStringLiteral("Form1"), procedure);
         return false;
     }
-}
-
-// Selects the entry with this text; a text that is no entry of the list raises 383.
-void SetListText(QComboBox* list, const QString& text) {
-    const int index = list->findText(text, Qt::MatchFixedString);
-    if (index < 0)
-        Err::Raise(383, QStringLiteral("'Text' property is read-only"), QStringLiteral("Form1"));
-    list->setCurrentIndex(index);
 }
 
 } // namespace
@@ -65,70 +52,8 @@ void Form1::CreateAgentControl() {
     });
 }
 
-void Form1::FillCharacterList() {
-    modMain::GetCharacters(*this);
-}
-
 void Form1::LoadSettings() {
-    modSettings::LoadSettings(*this);
-}
-
-void Form1::ShowSettingsOnOptionsPage() {
-    using ErrorTrap::Skip;
-    const modSettings::SettingsRecord& s = modSettings::Settings();
-    const QString numbers[] = {s.Speed, s.Pitch, s.Volume};
-    for (int i = 0; i < 3 && i < Slider1.size(); ++i)
-        Skip([&] {
-            bool ok = false;
-            const int value = numbers[i].trimmed().toInt(&ok);
-            if (!ok)
-                Err::Raise(13, QStringLiteral("Type mismatch"), QStringLiteral("Form1"));
-            Slider1[i]->setValue(value);
-        });
-    // A stored value equal to where the slider already stands moves nothing, so the value
-    // labels are filled here and not only by the sliders' change handler.
-    for (int i = 0; i < 3; ++i)
-        ShowSliderValue(i);
-    Skip([&] {
-        if (QRadioButton* option = Option2.value(s.BalloonStyle.toInt()))
-            option->setChecked(true);
-    });
-    Skip([&] { AgentHost::CurrentCharacter().SetTTSModeID(s.ModeId); });
-    Skip([&] { SpeechTags::Compose(s.Speed, s.Pitch, s.Volume); });
-}
-
-void Form1::ShowStoredCharacterAndVoice() {
-    ErrorTrap::Skip([&] {
-        SetListText(Combo2, modSettings::Settings().Character);
-        Combo2_Click();
-    });
-    ErrorTrap::Skip([&] { SetListText(txtTTS, modSettings::Settings().Voice); });
-}
-
-void Form1::ShowNoVoiceEntry() {
-    if (txtTTS->count() > 0)
-        return;
-    txtTTS->addItem(VoiceList::NoEngineEntry);
-    QPalette palette = txtTTS->palette();
-    palette.setColor(QPalette::Base, QColor(255, 255, 0));
-    palette.setColor(QPalette::Button, QColor(255, 255, 0));
-    txtTTS->setPalette(palette);
-    txtTTS->setStyleSheet(QStringLiteral("QComboBox { background-color: rgb(255, 255, 0); }"));
-    txtTTS->setCurrentIndex(0);
-}
-
-void Form1::CheckVoiceList() {
-    if (VoiceList::HasEngine(*this))
-        return;
-    if (!modMain::IsXPPlus) {
-        modMain::ShowMsg(NoEngineNotice, 64, modMain::ProductName);
-        return;
-    }
-    QWidget* container = txtBall->parentWidget();
-    const QPoint at = container->mapFromGlobal(txtTTS->mapToGlobal(QPoint(0, 0)));
-    Twips::SetLeft(txtBall, 2015);
-    Twips::SetTop(txtBall, Twips::FromPixels(container, at.y()) + 240);
-    modMain::ShowBalloonTip(txtBall, modMain::ProductName, NoEngineNotice);
+    modSettings::LoadSettings(Options->txtTTS);
 }
 
 void Form1::ShowAgent() {
@@ -137,33 +62,4 @@ void Form1::ShowAgent() {
 
 void Form1::HideAgent() {
     AgentHost::CurrentCharacter().Hide(true);
-}
-
-void Form1::MnuRead_Click(int Index) {
-    const QString procedure = QStringLiteral("MnuRead_Click");
-    if (!ReadingStep(procedure, [] { modMain::SetBusy(true); }))
-        return;
-    const bool selection = Index == 0;
-    const QString tags = SpeechTags::Prefix();
-    const QString text = speech::EditorTextToRead(*this, selection, tags);
-    const bool ran = ReadingStep(procedure, [&] {
-        if (text.size() > tags.size()) {
-            modMain::SpeakText(text);
-            return;
-        }
-        const QString notice =
-            selection ? QStringLiteral("Please select the text that you would like to be read")
-                      : QStringLiteral("There is no text in the editor that can be read");
-        if (!modMain::IsXPPlus) {
-            modMain::ShowMsg(notice, 64, modMain::ProductName);
-            return;
-        }
-        QWidget* container = txtBall->parentWidget();
-        const QPoint at = container->mapFromGlobal(RichTextBox2->mapToGlobal(QPoint(0, 0)));
-        Twips::SetLeft(txtBall, 2215);
-        Twips::SetTop(txtBall, Twips::FromPixels(container, at.y()) + 240);
-        modMain::ShowBalloonTip(txtBall, modMain::ProductName, notice);
-    });
-    if (ran)
-        ReadingStep(procedure, [] { modMain::SetBusy(false); });
 }

@@ -1,6 +1,5 @@
 #include "speech/VoiceList.h"
 
-#include "forms/Form1.h"
 #include "platform/agent/VoiceCatalog.h"
 
 #include <QComboBox>
@@ -14,17 +13,17 @@ const platform::agent::VoiceCatalog& catalog() {
 }
 } // namespace
 
-void FillVoiceList(Form1& form) {
+void FillVoiceList(QComboBox* list) {
     for (int i = 1; i <= catalog().CountEngines(); ++i)
-        form.txtTTS->addItem(catalog().ModeName(i), i);
+        list->addItem(catalog().ModeName(i), i);
 }
 
 QString ModeIdOf(int voiceNumber) {
     return catalog().ModeID(voiceNumber);
 }
 
-bool HasEngine(const Form1& form) {
-    return form.txtTTS->count() > 1;
+bool HasEngine(const QComboBox* list) {
+    return list->count() > 1;
 }
 
 } // namespace VoiceList

@@ -4,11 +4,12 @@
 #include "core/modMain.h"
 #include "core/modSettings.h"
 #include "forms/Form1.h"
+#include "platform/richtext/RichTextBox.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/agent/CharacterFolder.h"
 #include "platform/agent/MessageBalloon.h"
 #include "shell/TextBox.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "speech/AgentHost.h"
 #include "speech/SpeechTags.h"
 #include "speech/VoiceList.h"
@@ -39,9 +40,9 @@ QString CharacterNameOf(const QString& fileName) {
     return name;
 }
 
-void GetCharacters(Form1& form) {
+void GetCharacters(QComboBox* list) {
     ErrorTrap::Guard(QStringLiteral("modMain"), QStringLiteral("GetCharacters"), [&] {
-        form.Combo2->clear();
+        list->clear();
         // The user's own characters and the installed ones, one entry per name.
         const QStringList files = platform::agent::CharacterFolder::List();
         for (const QString& file : files) {
@@ -49,9 +50,9 @@ void GetCharacters(Form1& form) {
             if (name.isEmpty())
                 Err::Raise(5, QStringLiteral("Invalid procedure call or argument"),
                            QStringLiteral("modMain"));
-            form.Combo2->addItem(name);
+            list->addItem(name);
         }
-        form.Combo2->addItem(QStringLiteral("Turn Off"));
+        list->addItem(QStringLiteral("Turn Off"));
     });
 }
 
@@ -63,7 +64,7 @@ void SetBalloonStyle(int style) {
 
 void SpeakText(const QString& text) {
     Form1* form = MainForm();
-    if (form && VoiceList::HasEngine(*form)) {
+    if (form && VoiceList::HasEngine(form->Options->txtTTS)) {
         platform::agent::AgentCharacter& c = AgentHost::CurrentCharacter();
         c.StopAll();
         c.Show();
@@ -108,13 +109,14 @@ void ReadTranslation(Form1& form) {
     modMain::SpeakText(SpeechTags::Prefix() + text);
 }
 
-QString EditorTextToRead(Form1& form, bool selection, const QString& lead) {
+QString EditorTextToRead(platform::richtext::RichTextBox& editor, bool selection,
+                         const QString& lead) {
     QString text = lead;
     if (selection)
-        text += form.RichTextBox2->textCursor().selectedText().replace(QChar::ParagraphSeparator,
-                                                                       QStringLiteral("\r\n"));
+        text += editor.textCursor().selectedText().replace(QChar::ParagraphSeparator,
+                                                           QStringLiteral("\r\n"));
     else
-        form.RichTextBox2->AppendText(text);
+        editor.AppendText(text);
     return text;
 }
 

@@ -3,12 +3,16 @@
 #include <QString>
 
 class Form1;
+class QComboBox;
+namespace platform::richtext {
+class RichTextBox;
+}
 
 // The shared speech procedures of the program's main module.
 namespace modMain {
 
 // Fills the character list: every installed character, then "Turn Off".
-void GetCharacters(Form1& form);
+void GetCharacters(QComboBox* list);
 // 0 to 3: the word balloon's shape from the table of styles; other numbers do nothing.
 void SetBalloonStyle(int style);
 // The one speak routine: Text carries its speech tags. Without a voice it sends the user
@@ -30,7 +34,8 @@ void ReadTranslation(Form1& form);
 void StopReading();
 // What the Editor's "Read Selection" (the selected text) or "Read All" (the whole text,
 // also what is still loading) speaks, after `lead`: a long text is copied once.
-QString EditorTextToRead(Form1& form, bool selection, const QString& lead = {});
+QString EditorTextToRead(platform::richtext::RichTextBox& editor, bool selection,
+                         const QString& lead = {});
 // ShowMsg's spoken mode: the prompt in a balloon at the character while it speaks.
 short PresentMessage(const QString& prompt, int code, const QString& title);
 

@@ -7,7 +7,7 @@
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
 #include "shell/TextBox.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "shell/clsPages.h"
 #include "shell/clsResize.h"
 #include "support/DesktopScript.h"
@@ -117,7 +117,7 @@ void PagesTest::navigationButtonsShowTheirPages() {
     QCOMPARE(form_->StatusBar1->Panel(2)->isVisible(), panel2);
     QCOMPARE(form_->ProgressBar1->isVisible(), panel2);
     QCOMPARE(form_->StatusBar1->Panel(3)->isVisible(), panel3);
-    QCOMPARE(form_->MnuEditMain->menuAction()->isVisible(), editorMenu);
+    QCOMPARE(form_->Editor->MnuEditMain->menuAction()->isVisible(), editorMenu);
     QCOMPARE(form_->StatusBar1->Panel(1)->Text(), QString("Ready..."));
     QCOMPARE(SoundPlayer::played().size(), 1);
     QVERIFY(SoundPlayer::played().first().endsWith("/data/sounds/click.wav"));
@@ -187,9 +187,9 @@ void PagesTest::aPageOutsideTheTableShowsNone() {
 }
 
 void PagesTest::savePageEndsWithPdfSelected() {
-    form_->Option5[2]->setChecked(true);
+    form_->Save->Option5[2]->setChecked(true);
     form_->Pages->ShowPage(5);
-    QVERIFY(form_->Option5[0]->isChecked());
+    QVERIFY(form_->Save->Option5[0]->isChecked());
 }
 
 void PagesTest::scrollingStopsAtTheEnds() {
@@ -332,36 +332,36 @@ void PagesTest::pagesFollowTheWindowSize() {
         {"line under the word", f.Line1[7], Right, {11460, 6960}},
 
         // Reader: the preview and its browser fill the page from 1830 down.
-        {"preview", f.RTB1, Width, {11460, 6960}},
-        {"preview", f.RTB1, Height, {6630, 3630}},
-        {"preview browser", f.WB3, Width, {11460, 6960}},
-        {"preview browser", f.WB3, Height, {6630, 3630}},
-        {"Reader line", f.Line1[1], Right, {11460, 6960}},
+        {"preview", f.Reader->RTB1, Width, {11460, 6960}},
+        {"preview", f.Reader->RTB1, Height, {6630, 3630}},
+        {"preview browser", f.Reader->WB3, Width, {11460, 6960}},
+        {"preview browser", f.Reader->WB3, Height, {6630, 3630}},
+        {"Reader line", f.Reader->Line1[1], Right, {11460, 6960}},
 
         // Editor: the text fills the page from 880 down.
-        {"editor", f.RichTextBox2, Width, {11460, 6960}},
-        {"editor", f.RichTextBox2, Height, {7580, 4580}},
-        {"Editor line", f.Line1[6], Right, {11460, 6960}},
+        {"editor", f.Editor->RichTextBox2, Width, {11460, 6960}},
+        {"editor", f.Editor->RichTextBox2, Height, {7580, 4580}},
+        {"Editor line", f.Editor->Line1[6], Right, {11460, 6960}},
 
         // Save: the fields from 1800 stop the page's own left (120) short of its edge.
-        {"author field", f.Text4[0], Width, {9540, 5040}},
-        {"title field", f.Text4[3], Width, {9540, 5040}},
-        {"font list", f.cmbPDF[0], Width, {9540, 5040}},
-        {"paper list", f.cmbPDF[3], Width, {9540, 5040}},
-        {"Save line", f.Line1[11], Right, {11460, 6960}},
+        {"author field", f.Save->Text4[0], Width, {9540, 5040}},
+        {"title field", f.Save->Text4[3], Width, {9540, 5040}},
+        {"font list", f.Save->cmbPDF[0], Width, {9540, 5040}},
+        {"paper list", f.Save->cmbPDF[3], Width, {9540, 5040}},
+        {"Save line", f.Save->Line1[11], Right, {11460, 6960}},
 
         // Options: the lists 120 in from both sides; the sliders from 120 leave twice the
         // value label's 1200, the labels half of it after the sliders; the links (3000
         // wide) end 115 past the lists' width.
         {"character list", f.Combo2, Width, {11220, 6720}},
         {"voice list", f.txtTTS, Width, {11220, 6720}},
-        {"speed slider", f.Slider1[0], Width, {8940, 4440}},
-        {"volume slider", f.Slider1[2], Width, {8940, 4440}},
-        {"speed value", f.Label1[17], Left, {9660, 5160}},
-        {"volume value", f.Label1[20], Left, {9660, 5160}},
-        {"engines link", f.Label2[0], Left, {8335, 3835}},
-        {"characters link", f.Label2[1], Left, {8335, 3835}},
-        {"Options line", f.Line1[18], Right, {11460, 6960}},
+        {"speed slider", f.Options->Slider1[0], Width, {8940, 4440}},
+        {"volume slider", f.Options->Slider1[2], Width, {8940, 4440}},
+        {"speed value", f.Options->Label1[17], Left, {9660, 5160}},
+        {"volume value", f.Options->Label1[20], Left, {9660, 5160}},
+        {"engines link", f.Options->Label2[0], Left, {8335, 3835}},
+        {"characters link", f.Options->Label2[1], Left, {8335, 3835}},
+        {"Options line", f.Options->Line1[18], Right, {11460, 6960}},
     };
 
     const clsResize& r = *f.Resize;
@@ -390,12 +390,12 @@ void PagesTest::pagesFollowTheWindowSize() {
 
 void PagesTest::linksLightUpUnderTheMouse() {
     form_->Pages->ShowPage(6);
-    QLabel* engines = form_->Label2[0];
-    QLabel* characters = form_->Label2[1];
-    form_->Label2_MouseMove(1);
+    QLabel* engines = form_->Options->Label2[0];
+    QLabel* characters = form_->Options->Label2[1];
+    form_->Options->Label2_MouseMove(1);
     QCOMPARE(characters->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QVERIFY(characters->font().underline());
-    form_->Picture1_MouseMove(5);
+    form_->Options->Picture1_MouseMove(5);
     for (QLabel* link : {engines, characters}) {
         QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QVERIFY(!link->font().underline());

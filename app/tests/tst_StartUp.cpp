@@ -3,7 +3,7 @@
 #include "forms/frmSplash.h"
 #include "forms/frmSysTray.h"
 #include "platform/desktop/MessageBox.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "support/DesktopScript.h"
 #include "support/TestHome.h"
 
@@ -192,24 +192,24 @@ void StartUpTest::loadSequenceSetsUpTheWindow() {
         QVERIFY(nav->CheckBoxBehaviour());
     }
     QVERIFY(form.Corvel7[0]->Value());
-    QCOMPARE(form.Corvel4->PictureNormal().Image(), form.Corvel2[0]->PictureNormal().Image());
-    QCOMPARE(form.Corvel5[1]->PictureNormal().Image(), form.Corvel1[0]->PictureNormal().Image());
-    QVERIFY(!form.Corvel5[1]->Enabled());
+    QCOMPARE(form.Save->Corvel4->PictureNormal().Image(), form.Editor->Corvel2[0]->PictureNormal().Image());
+    QCOMPARE(form.Options->Corvel5[1]->PictureNormal().Image(), form.Corvel1[0]->PictureNormal().Image());
+    QVERIFY(!form.Options->Corvel5[1]->Enabled());
 
     for (int i = 0; i < form.Picture1.size(); ++i)
         QCOMPARE(form.Picture1[i]->isVisibleTo(&form), i == 1);
     QCOMPARE(form.Frame3[0]->title(), QString("Translator"));
 
     QCOMPARE(form.Text3->placeholderText(), QString("Type a word to lookup"));
-    QCOMPARE(form.Text4[0]->placeholderText(), QString("Type author name (Optional)"));
-    QCOMPARE(form.Text4[3]->placeholderText(), QString("Type a title for this file (Optional)"));
+    QCOMPARE(form.Save->Text4[0]->placeholderText(), QString("Type author name (Optional)"));
+    QCOMPARE(form.Save->Text4[3]->placeholderText(), QString("Type a title for this file (Optional)"));
     QVERIFY(form.Text3->text().isEmpty());
 
-    QCOMPARE(form.cmbPDF[0]->currentText(), QString("Courier"));
-    QCOMPARE(form.cmbPDF[1]->currentText(), QString("10pt"));
-    QCOMPARE(form.cmbPDF[2]->currentText(), QString("0º"));
-    QCOMPARE(form.cmbPDF[3]->currentText(), QString("8.5\" x 11\""));
-    QVERIFY(form.Combo3[0]->count() > 0);
+    QCOMPARE(form.Save->cmbPDF[0]->currentText(), QString("Courier"));
+    QCOMPARE(form.Save->cmbPDF[1]->currentText(), QString("10pt"));
+    QCOMPARE(form.Save->cmbPDF[2]->currentText(), QString("0º"));
+    QCOMPARE(form.Save->cmbPDF[3]->currentText(), QString("8.5\" x 11\""));
+    QVERIFY(form.Editor->Combo3[0]->count() > 0);
     QCOMPARE(form.CDFlags, 0x4 | 0x2 | 0x800 | 0x1000);
     QVERIFY(form.Timer5->isActive());
     // Timers whose length the design fixes never fire early.
@@ -221,7 +221,7 @@ void StartUpTest::loadSequenceSetsUpTheWindow() {
     QVERIFY(!form.MnuTools[4]->icon().isNull());
     for (QAction* item : form.MnuViewSub + form.MnuHelpConItems + form.MnuHelpResItems)
         QVERIFY2(!item->icon().isNull(), qPrintable(item->text()));
-    QVERIFY(!form.MnuEditMain->menuAction()->isVisible());
+    QVERIFY(!form.Editor->MnuEditMain->menuAction()->isVisible());
 }
 
 void StartUpTest::activationRunsTheConnectivityTimerAndFillsTheListOnce() {
@@ -246,7 +246,7 @@ void StartUpTest::closingUnloadsEveryWindowInOrder() {
     };
     form->frmPreview = track(new QWidget(form), "frmPreview");
     form->frmKeyBoard = track(new QWidget(form), "frmKeyBoard");
-    form->frmFind = track(new QWidget(form), "frmFind");
+    form->Editor->frmFind = track(new QWidget(form), "frmFind");
     form->frmCache = track(new QWidget(form), "frmCache");
     form->frmAbout = track(new QWidget(form), "frmAbout");
     form->frmFont = track(new QWidget(form), "frmFont");

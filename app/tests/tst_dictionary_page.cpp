@@ -139,7 +139,7 @@ private slots:
         modMain::IsXPPlus = false;
         modSettings::Settings().AgentOn = "0";
         form_->Text3->clear();
-        form_->RichTextBox2->clear();
+        form_->Editor->RichTextBox2->clear();
         form_->Corvel3_Click(2); // "&Stop" while idle: an empty page
         QVERIFY(shows("about:blank"));
         QCOMPARE(form_->ProgressBar1->value(), 0);
@@ -255,10 +255,10 @@ private slots:
         QTRY_COMPARE(wb1().LocationName(), QString("NoResults"));
         QVERIFY(!QFileInfo::exists(stored("zzyzx.htm")));
         // The editor buttons leave the editor alone on this page.
-        form_->RichTextBox2->SetText("mine");
+        form_->Editor->RichTextBox2->SetText("mine");
         form_->Corvel3_Click(7);
         form_->Corvel3_Click(8);
-        QCOMPARE(form_->RichTextBox2->Text(), QString("mine"));
+        QCOMPARE(form_->Editor->RichTextBox2->Text(), QString("mine"));
     }
 
     void failedFetchKeepsThePage() {
@@ -351,12 +351,12 @@ private slots:
         lookUp("run");
         QVERIFY(shows(stored("run.htm")));
         const QString meaning = wb1().Document().body().innerText();
-        form_->RichTextBox2->SetText("notes:\r\n");
-        form_->RichTextBox2->SetSelStart(0);
+        form_->Editor->RichTextBox2->SetText("notes:\r\n");
+        form_->Editor->RichTextBox2->SetSelStart(0);
         form_->Corvel3_Click(7);
-        QCOMPARE(form_->RichTextBox2->Text(), "notes:\r\n" + meaning);
+        QCOMPARE(form_->Editor->RichTextBox2->Text(), "notes:\r\n" + meaning);
         form_->Corvel3_Click(8);
-        QCOMPARE(form_->RichTextBox2->Text(), meaning);
+        QCOMPARE(form_->Editor->RichTextBox2->Text(), meaning);
     }
 
     void readingNeedsText() {

@@ -1,7 +1,7 @@
 // The editor's undo engine, Find window and formatting commands, on real rich-text boxes.
 #include "editor/clsUndo.h"
 #include "editor/modFormatting.h"
-#include "forms/frmFind.h"
+#include "pages/editor/frmFind.h"
 #include "forms/frmFont.h"
 #include "support/DesktopScript.h"
 

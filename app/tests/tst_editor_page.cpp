@@ -1,37 +1,39 @@
-// The Editor page's own handlers, as a person reaches them: the toolbar (Corvel2), the
-// Editor menu (MnuEdit), the undo buttons' state, the caret's line and column, the font
-// boxes and the colour palette.
+// The Editor page's own handlers, as a person reaches them, with the page built alone
+// behind a fake host: the toolbar (Corvel2), the Editor menu (MnuEdit) and its Read
+// submenu, the undo buttons' state, the caret's line and column, the font boxes and the
+// colour palette.
 #include "core/modMain.h"
 #include "editor/clsUndo.h"
-#include "forms/Form1.h"
-#include "forms/frmFind.h"
+#include "pages/editor/EditorPage.h"
+#include "pages/editor/frmFind.h"
 #include "platform/colorpicker/clrPalette.h"
-#include "platform/desktop/BalloonTip.h"
 #include "platform/desktop/MessageBox.h"
-#include "shell/StatusBar.h"
-#include "shell/StatusPanel.h"
+#include "platform/richtext/RichTextBox.h"
+#include "speech/SpeechTags.h"
 #include "support/DesktopScript.h"
+#include "support/FakeHost.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <corvel/Corvel.h>
 #include <functional>
 
-using platform::desktop::BalloonTip;
 using platform::desktop::MessageBox;
 using platform::richtext::RichTextBox;
 
 class EditorPageTest : public QObject {
     Q_OBJECT
     std::unique_ptr<DesktopScript> script_;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<FakeHost> host_;
+    std::unique_ptr<EditorPage> page_;
 
-    RichTextBox& box() { return *form_->RichTextBox2; }
+    RichTextBox& box() { return *page_->RichTextBox2; }
     void type(const QString& text, int selStart, int selLength) {
         box().SetText(text);
         box().SetSelStart(selStart);
@@ -41,17 +43,20 @@ class EditorPageTest : public QObject {
 private slots:
     void init() {
         script_ = std::make_unique<DesktopScript>();
-        form_ = std::make_unique<Form1>();
-        form_->Form_Load();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        form_->Corvel7_Click(3);
-        QCOMPARE(form_->Frame3.value(0)->title(), QString("Editor"));
-        script_->clearRecords();
+        host_ = std::make_unique<FakeHost>();
+        page_ = std::make_unique<EditorPage>(*host_, host_->Page());
+        page_->BuildMenu(new QMenuBar(host_->Window()));
+        page_->ConnectHandlers();
+        page_->BindUndoEngine();
+        page_->SetNormalViewMode();
+        modMain::FillFontList(page_->Combo3.at(0));
+        host_->Editor = page_->RichTextBox2;
+        host_->Window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host_->Window()));
     }
     void cleanup() {
-        BalloonTip::HideCurrent();
-        form_.reset();
+        page_.reset();
+        host_.reset();
         script_.reset();
     }
 
@@ -78,7 +83,7 @@ private slots:
         type("one two three", 4, 3);
         if (button == 16)
             box().SetSelAlignment(2);
-        form_->Corvel2_Click(button);
+        page_->Corvel2_Click(button);
         const std::map<QString, std::function<QVariant()>> read = {
             {"indent", [&] { return QVariant(box().SelIndent().value_or(-1)); }},
             {"bold", [&] { return QVariant(box().SelBold().value_or(false)); }},
@@ -93,44 +98,44 @@ private slots:
         QVERIFY(MessageBox::shown().isEmpty());
         // A second press of a switch turns it off again.
         if (expected.typeId() == QMetaType::Bool) {
-            form_->Corvel2_Click(button);
+            page_->Corvel2_Click(button);
             QCOMPARE(read.at(property)(), QVariant(false));
         }
     }
 
     void wordWrapSwitches() {
-        QVERIFY(!form_->WrapOn);
+        QVERIFY(!page_->WrapOn);
         QVERIFY(!box().WordWrap());
-        form_->Corvel2_Click(3);
-        QVERIFY(form_->WrapOn);
+        page_->Corvel2_Click(3);
+        QVERIFY(page_->WrapOn);
         QVERIFY(box().WordWrap());
-        form_->Corvel2_Click(3);
-        QVERIFY(!form_->WrapOn);
+        page_->Corvel2_Click(3);
+        QVERIFY(!page_->WrapOn);
         QVERIFY(!box().WordWrap());
     }
 
     // Toolbar 4, 5, 6 and 15 are the menu's Cut, Copy, Paste and Select None.
     void clipboardAndSelectionCommands() {
         type("alpha beta gamma", 6, 5);
-        form_->Corvel2_Click(5);
+        page_->Corvel2_Click(5);
         QCOMPARE(QApplication::clipboard()->text(), QString("beta "));
-        form_->Corvel2_Click(4);
+        page_->Corvel2_Click(4);
         QCOMPARE(box().Text(), QString("alpha gamma"));
         box().SetSelStart(0);
-        form_->Corvel2_Click(6);
+        page_->Corvel2_Click(6);
         QCOMPARE(box().Text(), QString("beta alpha gamma"));
-        form_->MnuEdit_Click(11);
+        page_->MnuEdit_Click(11);
         QCOMPARE(box().SelLength(), box().TextLength());
-        form_->Corvel2_Click(15);
+        page_->Corvel2_Click(15);
         QCOMPARE(box().SelLength(), 0);
         box().SetSelStart(0);
         box().SetSelLength(5);
-        form_->MnuEdit_Click(6);
+        page_->MnuEdit_Click(6);
         QCOMPARE(box().Text(), QString("alpha gamma"));
         // Time/Date replaces the selection with the time, a space and the date.
         box().SetSelStart(0);
         box().SetSelLength(box().TextLength());
-        form_->MnuEdit_Click(13);
+        page_->MnuEdit_Click(13);
         const QLocale locale;
         QCOMPARE(box().Text().count(' '), 1 + locale.timeFormat(QLocale::ShortFormat).count(' ') +
                                               locale.dateFormat(QLocale::ShortFormat).count(' '));
@@ -138,82 +143,136 @@ private slots:
 
     void findAndReplaceOpenTheFindWindow() {
         type("find me", 0, 0);
-        form_->Corvel2_Click(9);
-        QVERIFY(form_->frmFind && form_->frmFind->isVisible());
-        form_->frmFind->close();
-        QTRY_VERIFY(form_->frmFind.isNull());
-        form_->MnuEdit_Click(9);
-        QVERIFY(form_->frmFind && form_->frmFind->isVisible());
+        page_->Corvel2_Click(9);
+        QVERIFY(page_->frmFind && page_->frmFind->isVisible());
+        page_->frmFind->close();
+        QTRY_VERIFY(page_->frmFind.isNull());
+        page_->MnuEdit_Click(9);
+        QVERIFY(page_->frmFind && page_->frmFind->isVisible());
     }
 
     // The undo engine enables the undo and redo buttons and menu items together.
     void undoStateReachesButtonsAndMenu() {
-        QTRY_VERIFY(!form_->Undo->Timer()->isActive());
-        QVERIFY(!form_->Corvel9->Enabled());
-        QVERIFY(!form_->MnuEdit.at(0)->isEnabled());
+        QTRY_VERIFY(!page_->Undo->Timer()->isActive());
+        QVERIFY(!page_->Corvel9->Enabled());
+        QVERIFY(!page_->MnuEdit.at(0)->isEnabled());
         QTest::keyClicks(&box(), "word");
-        QTRY_VERIFY(form_->Corvel9->Enabled());
-        QVERIFY(form_->MnuEdit.at(0)->isEnabled());
-        QVERIFY(!form_->Corvel10->Enabled());
-        form_->MnuEdit_Click(0);
+        QTRY_VERIFY(page_->Corvel9->Enabled());
+        QVERIFY(page_->MnuEdit.at(0)->isEnabled());
+        QVERIFY(!page_->Corvel10->Enabled());
+        page_->MnuEdit_Click(0);
         QCOMPARE(box().Text(), QString());
-        QVERIFY(form_->Corvel10->Enabled());
-        QVERIFY(form_->MnuEdit.at(1)->isEnabled());
-        QVERIFY(!form_->Corvel9->Enabled());
-        form_->MnuEdit_Click(1);
+        QVERIFY(page_->Corvel10->Enabled());
+        QVERIFY(page_->MnuEdit.at(1)->isEnabled());
+        QVERIFY(!page_->Corvel9->Enabled());
+        page_->MnuEdit_Click(1);
         QCOMPARE(box().Text(), QString("word"));
     }
 
     void caretLineAndColumnInTheStatusBar() {
         type("first\r\nsecond line", 0, 0);
         box().SetSelStart(10);
-        form_->RichTextBox2_Change();
-        QCOMPARE(form_->StatusBar1->Panel(3)->Text(), QString("Ln 2, Col 4"));
+        page_->RichTextBox2_Change();
+        QCOMPARE(host_->Panels.value(3), QString("Ln 2, Col 4"));
     }
 
     void fontBoxesFollowAndSetTheSelection() {
         type("some text", 0, 4);
         box().SetSelFontName("DejaVu Serif");
         box().SetSelFontSize(14);
-        form_->RichTextBox2_SelChange();
-        QCOMPARE(form_->Combo3.at(0)->currentText(), QString("DejaVu Serif"));
-        QCOMPARE(form_->Combo3.at(1)->currentText(), QString("14"));
-        form_->Combo3.at(0)->setCurrentText("DejaVu Sans Mono");
-        form_->Combo3_Click(0);
-        form_->Combo3.at(1)->setCurrentText("20");
-        form_->Combo3_Click(1);
+        page_->RichTextBox2_SelChange();
+        QCOMPARE(page_->Combo3.at(0)->currentText(), QString("DejaVu Serif"));
+        QCOMPARE(page_->Combo3.at(1)->currentText(), QString("14"));
+        page_->Combo3.at(0)->setCurrentText("DejaVu Sans Mono");
+        page_->Combo3_Click(0);
+        page_->Combo3.at(1)->setCurrentText("20");
+        page_->Combo3_Click(1);
         QCOMPARE(box().SelFontName(), std::optional<QString>("DejaVu Sans Mono"));
         QCOMPARE(box().SelFontSize(), std::optional<double>(20));
     }
 
     void paletteShowsHidesAndColours() {
         type("colour", 0, 6);
-        QVERIFY(!form_->clrPalette1->isVisible());
-        form_->Corvel2_Click(20);
-        QVERIFY(form_->clrPalette1->isVisible());
-        form_->Corvel2_Click(20);
-        QVERIFY(!form_->clrPalette1->isVisible());
-        form_->Corvel2_Click(20);
-        form_->clrPalette1->SetSelectedIndex(3);
-        form_->clrPalette1_Click();
-        QVERIFY(!form_->clrPalette1->isVisible());
-        QCOMPARE(box().SelColor(), std::optional<QColor>(form_->clrPalette1->Color(3)));
+        QVERIFY(!page_->clrPalette1->isVisible());
+        page_->Corvel2_Click(20);
+        QVERIFY(page_->clrPalette1->isVisible());
+        page_->Corvel2_Click(20);
+        QVERIFY(!page_->clrPalette1->isVisible());
+        page_->Corvel2_Click(20);
+        page_->clrPalette1->SetSelectedIndex(3);
+        page_->clrPalette1_Click();
+        QVERIFY(!page_->clrPalette1->isVisible());
+        QCOMPARE(box().SelColor(), std::optional<QColor>(page_->clrPalette1->Color(3)));
     }
 
-    // Save with an empty editor says why in a balloon over the editor; with text it goes to
-    // the Save page.
+    // Save with an empty editor says why in a hint at the editor; with text it goes to the
+    // Save page. Neither is a busy step.
     void saveNeedsText() {
-        modMain::IsXPPlus = true;
-        form_->Corvel2_Click(0);
-        BalloonTip* tip = BalloonTip::Current();
-        QVERIFY(tip);
-        QCOMPARE(tip->title(), QString("Parlavox"));
-        QVERIFY(tip->text().startsWith("There is no text in the editor that can be saved"));
-        QCOMPARE(form_->Frame3.value(0)->title(), QString("Editor"));
-        BalloonTip::HideCurrent();
+        page_->Corvel2_Click(0);
+        QCOMPARE(host_->Hints, QStringList({"There is no text in the editor that can be saved, "
+                                            "You first need to copy the translation or meanings "
+                                            "to the editor."}));
+        QCOMPARE(host_->HintFields, QList<QWidget*>({page_->RichTextBox2}));
+        QVERIFY(host_->Pages.isEmpty());
         type("to save", 0, 0);
-        form_->Corvel2_Click(0);
-        QCOMPARE(form_->Frame3.value(0)->title(), QString("Save"));
+        page_->Corvel2_Click(0);
+        QCOMPARE(host_->Pages, QList<int>({5}));
+        QCOMPARE(host_->BusyCalls, 0);
+    }
+
+    // Read Selection and Read All speak the tags and the text; with nothing to read they
+    // hint at the editor instead. The toolbar's "Start Reading" is Read All, the menu's
+    // Stop stops the character.
+    void readingTheEditor_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("all") << "one\r\ntwo" << 0 << 1 << "one\r\ntwo" << "";
+        QTest::newRow("selection") << "one two" << 3 << 0 << "one" << "";
+        QTest::newRow("no selection") << "one two" << 0 << 0 << ""
+                                      << "Please select the text that you would like to be read";
+        QTest::newRow("empty") << "" << 0 << 1 << ""
+                               << "There is no text in the editor that can be read";
+    }
+    void readingTheEditor() {
+        QFETCH(QString, text);
+        QFETCH(int, selLength);
+        QFETCH(int, item);
+        QFETCH(QString, spoken);
+        QFETCH(QString, hint);
+        SpeechTags::Compose("150", "100", "50");
+        type(text, 0, selLength);
+        page_->MnuRead.at(item)->trigger();
+        QCOMPARE(host_->Spoken,
+                 spoken.isEmpty() ? QStringList() : QStringList({SpeechTags::Prefix() + spoken}));
+        QCOMPARE(host_->Hints, hint.isEmpty() ? QStringList() : QStringList({hint}));
+        QVERIFY(!host_->Busy);
+        if (item == 1) {
+            host_->Spoken.clear();
+            host_->Hints.clear();
+            page_->Corvel2_Click(14);
+            QCOMPARE(host_->Spoken.size() + host_->Hints.size(), 1);
+        }
+        page_->MnuEdit_Click(16);
+        QCOMPARE(host_->Stops, 1);
+    }
+
+    // The Editor menu opens at the right button only, and each toolbar button has its tip.
+    void toolTipsAndMenu() {
+        QCOMPARE(EditorPage::ToolbarTip(0), QString("Save"));
+        QCOMPARE(EditorPage::ToolbarTip(20), QString("Set Font Color"));
+        QCOMPARE(EditorPage::ToolbarTip(21), QString());
+        QCOMPARE(page_->MnuEdit.size(), 17);
+        QCOMPARE(page_->MnuEdit.at(15)->menu(), page_->MnuReadMenu);
+        QCOMPARE(page_->MnuEdit.at(16)->text(), QString("Stop"));
+        QVERIFY(!page_->MnuEditMain->menuAction()->isVisible());
+        page_->RichTextBox2_MouseDown(1, 0, 5, 5);
+        QVERIFY(!page_->MnuEditMain->isVisible());
+        page_->RichTextBox2_MouseDown(2, 0, 5, 5);
+        QTRY_VERIFY(page_->MnuEditMain->isVisible());
+        page_->MnuEditMain->close();
     }
 };
 

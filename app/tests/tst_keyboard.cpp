@@ -3,7 +3,7 @@
 #include "forms/Form1.h"
 #include "forms/frmKeyBoard.h"
 #include "shell/TextBox.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "support/DesktopScript.h"
 
 #include <QComboBox>

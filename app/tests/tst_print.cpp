@@ -6,7 +6,7 @@
 #include "forms/frmPreview.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/richtext/RichTextBox.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "support/DesktopScript.h"
 
 #include <QComboBox>
@@ -139,14 +139,14 @@ private slots:
             QSKIP("no PDF print queue (scripts/cups-pdf-queue.sh makes one)");
         const int lines = 130;
         const QString mark = JobMark();
-        FillEditor(form_->RichTextBox2, lines, mark);
-        modRTB::PreviewRTF(form_->RichTextBox2, 1, 1, 1, 1, 1);
+        FillEditor(form_->Editor->RichTextBox2, lines, mark);
+        modRTB::PreviewRTF(form_->Editor->RichTextBox2, 1, 1, 1, 1, 1);
         frmPreview* preview = modRTB::CurrentPreview();
         QVERIFY(preview);
         QCOMPARE(preview->SurfaceCount(), 3);
 
         const QDateTime start = QDateTime::currentDateTime();
-        modRTB::PrintRTF(form_->RichTextBox2, 720, 720, 720, 720);
+        modRTB::PrintRTF(form_->Editor->RichTextBox2, 720, 720, 720, 720);
         QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(MessageBox::shown().value(0).prompt));
 
         const QString pdf = AwaitPrintedPdf(start, mark);
@@ -165,9 +165,9 @@ private slots:
 
     void withoutAnyPrinterBothCommandsSayHowToInstallOne() {
         CupsServer none("/nonexistent/parlavox/cups.sock");
-        FillEditor(form_->RichTextBox2, 3);
-        modRTB::PrintRTF(form_->RichTextBox2, 720, 720, 720, 720);
-        modRTB::PreviewRTF(form_->RichTextBox2, 1, 1, 1, 1, 1);
+        FillEditor(form_->Editor->RichTextBox2, 3);
+        modRTB::PrintRTF(form_->Editor->RichTextBox2, 720, 720, 720, 720);
+        modRTB::PreviewRTF(form_->Editor->RichTextBox2, 1, 1, 1, 1, 1);
         const auto shown = MessageBox::shown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].prompt, QStringLiteral("Before you can print, you need to install a printer\r\n"
@@ -194,13 +194,13 @@ private slots:
         QFETCH(int, lines);
         QFETCH(int, pages);
         if (lines)
-            FillEditor(form_->RichTextBox2, lines);
-        modRTB::PreviewRTF(form_->RichTextBox2, 1, 1, 1, 1, 1);
+            FillEditor(form_->Editor->RichTextBox2, lines);
+        modRTB::PreviewRTF(form_->Editor->RichTextBox2, 1, 1, 1, 1, 1);
         frmPreview* preview = modRTB::CurrentPreview();
         QVERIFY(preview);
         QCOMPARE(preview->SurfaceCount(), pages);
         QCOMPARE(preview->tabPreview->count(), pages);
-        const QTextDocument* doc = form_->RichTextBox2->document();
+        const QTextDocument* doc = form_->Editor->RichTextBox2->document();
         int expectedFirst = 0;
         for (int p = 0; p < pages; ++p) {
             QCOMPARE(preview->tabPreview->tabText(p), QStringLiteral("Page %1").arg(p + 1));
@@ -216,8 +216,8 @@ private slots:
     void zoomStepsAndTheirEnds() {
         if (!QueueReady())
             QSKIP("the preview measures the default printer's paper; no printer here");
-        FillEditor(form_->RichTextBox2, 10);
-        modRTB::PreviewRTF(form_->RichTextBox2, 1, 1, 1, 1, 1);
+        FillEditor(form_->Editor->RichTextBox2, 10);
+        modRTB::PreviewRTF(form_->Editor->RichTextBox2, 1, 1, 1, 1, 1);
         frmPreview* preview = modRTB::CurrentPreview();
         QVERIFY(preview);
         QComboBox* list = preview->cboPercent;
@@ -251,8 +251,8 @@ private slots:
     void tabsShowTheirPagesAndActivationShowsPageOne() {
         if (!QueueReady())
             QSKIP("the preview measures the default printer's paper; no printer here");
-        FillEditor(form_->RichTextBox2, 130);
-        modRTB::PreviewRTF(form_->RichTextBox2, 1, 1, 1, 1, 1);
+        FillEditor(form_->Editor->RichTextBox2, 130);
+        modRTB::PreviewRTF(form_->Editor->RichTextBox2, 1, 1, 1, 1, 1);
         frmPreview* preview = modRTB::CurrentPreview();
         QVERIFY(preview);
         preview->cboPercent->setCurrentIndex(preview->cboPercent->findText(QStringLiteral("150%")));
@@ -269,16 +269,16 @@ private slots:
     void closingDiscardsThePagesAndReopeningStartsAfresh() {
         if (!QueueReady())
             QSKIP("the preview measures the default printer's paper; no printer here");
-        FillEditor(form_->RichTextBox2, 130);
-        modRTB::PreviewRTF(form_->RichTextBox2, 1, 1, 1, 1, 1);
+        FillEditor(form_->Editor->RichTextBox2, 130);
+        modRTB::PreviewRTF(form_->Editor->RichTextBox2, 1, 1, 1, 1, 1);
         QPointer<frmPreview> first = modRTB::CurrentPreview();
         QVERIFY(first);
         QTest::mouseClick(first->cmdClose, Qt::LeftButton);
         QTRY_VERIFY(!first);
         QVERIFY(!modRTB::CurrentPreview());
 
-        FillEditor(form_->RichTextBox2, 5);
-        modRTB::PreviewRTF(form_->RichTextBox2, 1, 1, 1, 1, 1);
+        FillEditor(form_->Editor->RichTextBox2, 5);
+        modRTB::PreviewRTF(form_->Editor->RichTextBox2, 1, 1, 1, 1, 1);
         frmPreview* second = modRTB::CurrentPreview();
         QVERIFY(second);
         QCOMPARE(second->SurfaceCount(), 1);
@@ -290,8 +290,8 @@ private slots:
         if (!QueueReady())
             QSKIP("no PDF print queue (scripts/cups-pdf-queue.sh makes one)");
         const QString mark = JobMark();
-        FillEditor(form_->RichTextBox2, 3, mark);
-        modRTB::PreviewRTF(form_->RichTextBox2, 1, 1, 1, 1, 1);
+        FillEditor(form_->Editor->RichTextBox2, 3, mark);
+        modRTB::PreviewRTF(form_->Editor->RichTextBox2, 1, 1, 1, 1, 1);
         QPointer<frmPreview> preview = modRTB::CurrentPreview();
         QVERIFY(preview);
         const QDateTime start = QDateTime::currentDateTime();

@@ -14,7 +14,6 @@
 #include "shell/clsPages.h"
 #include "speech/AgentHost.h"
 #include "speech/OpenDialog.h"
-#include "speech/ReaderPage.h"
 #include "speech/ReaderText.h"
 #include "speech/VoiceList.h"
 #include "support/DesktopScript.h"
@@ -88,7 +87,7 @@ class ReaderTest : public QObject {
     QStringList filters_;
 
     QString status() const { return form_->StatusBar1->Panel(1)->Text(); }
-    WebBrowser* wb3() const { return WebBrowser::In(form_->WB3); }
+    WebBrowser* wb3() const { return WebBrowser::In(form_->Reader->WB3); }
 
     QString fixture(const QString& name, const QByteArray& bytes) {
         const QString path = files_.filePath(name);
@@ -107,14 +106,14 @@ class ReaderTest : public QObject {
     }
     // As the person does it: a click on the option.
     void choose(int kind) {
-        QRadioButton* option = form_->Option1.value(kind);
+        QRadioButton* option = form_->Reader->Option1.value(kind);
         QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
         QVERIFY(option->isChecked());
     }
     bool openWebPage(const QString& path) {
         QSignalSpy complete(wb3(), &WebBrowser::DocumentComplete);
         willPick(path);
-        form_->Corvel6_Click(0);
+        form_->Reader->Corvel6_Click(0);
         return complete.wait(5000) && wb3()->LocationURL() == QUrl::fromLocalFile(path).toString();
     }
 
@@ -258,17 +257,17 @@ private slots:
         QFETCH(int, option);
         QFETCH(bool, web);
         QFETCH(QString, filter);
-        form_->Corvel6[1]->SetEnabled(false);
+        form_->Reader->Corvel6[1]->SetEnabled(false);
         choose(3); // from the clipboard kind, which changes everything
         choose(option);
-        QCOMPARE(form_->ReadKind, option + 1);
-        QCOMPARE(form_->OpenFilter, filter);
-        QCOMPARE(form_->RTB1->isVisible(), !web);
-        QCOMPARE(form_->WB3->isVisible(), web);
-        QCOMPARE(form_->Corvel6[3]->isVisible(), web);
-        QCOMPARE(form_->Corvel6[4]->isVisible(), web);
-        QVERIFY(form_->Corvel6[0]->Enabled());
-        QVERIFY(form_->Corvel6[1]->Enabled());
+        QCOMPARE(form_->Reader->ReadKind, option + 1);
+        QCOMPARE(form_->Reader->OpenFilter, filter);
+        QCOMPARE(form_->Reader->RTB1->isVisible(), !web);
+        QCOMPARE(form_->Reader->WB3->isVisible(), web);
+        QCOMPARE(form_->Reader->Corvel6[3]->isVisible(), web);
+        QCOMPARE(form_->Reader->Corvel6[4]->isVisible(), web);
+        QVERIFY(form_->Reader->Corvel6[0]->Enabled());
+        QVERIFY(form_->Reader->Corvel6[1]->Enabled());
         QCOMPARE(status(), QString("Ready..."));
     }
 
@@ -290,10 +289,10 @@ private slots:
         if (option >= 0)
             choose(option);
         willPick(fixture("file.txt", bytes));
-        form_->Corvel6_Click(0);
+        form_->Reader->Corvel6_Click(0);
         QCOMPARE(filters_, QStringList{option < 0 ? QString() : QString("Text Files (*.txt)")});
-        QCOMPARE(form_->RTB1->Text(), preview);
-        QCOMPARE(speech::ReaderTextToRead(*form_), preview);
+        QCOMPARE(form_->Reader->RTB1->Text(), preview);
+        QCOMPARE(form_->Reader->TextToRead(), preview);
         QCOMPARE(status(), QString("Ready..."));
         QVERIFY(MessageBox::shown().isEmpty());
     }
@@ -304,16 +303,16 @@ private slots:
                          "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
                          "\\pard\\f0\\fs20 Dear **friend**, a \\b bold\\b0  caf\\'e9 --\\par\r\n"
                          "Second | line\\par\r\n}"));
-        form_->Corvel6_Click(0);
+        form_->Reader->Corvel6_Click(0);
         QCOMPARE(filters_, QStringList{"RichText Files (*.rtf)"});
         QVERIFY(
-            form_->RTB1->Text().startsWith(u"Dear **friend**, a bold café --\r\nSecond | line"_qs));
-        QVERIFY(!form_->RTB1->Text().contains("rtf"));
-        const int bold = form_->RTB1->Text().indexOf("bold");
-        form_->RTB1->SetSelStart(bold);
-        form_->RTB1->SetSelLength(4);
-        QCOMPARE(form_->RTB1->SelBold(), std::optional<bool>(true));
-        QVERIFY(speech::ReaderTextToRead(*form_).startsWith(
+            form_->Reader->RTB1->Text().startsWith(u"Dear **friend**, a bold café --\r\nSecond | line"_qs));
+        QVERIFY(!form_->Reader->RTB1->Text().contains("rtf"));
+        const int bold = form_->Reader->RTB1->Text().indexOf("bold");
+        form_->Reader->RTB1->SetSelStart(bold);
+        form_->Reader->RTB1->SetSelLength(4);
+        QCOMPARE(form_->Reader->RTB1->SelBold(), std::optional<bool>(true));
+        QVERIFY(form_->Reader->TextToRead().startsWith(
             u"Dear friend, a bold café \r\nSecond line"_qs));
     }
 
@@ -330,9 +329,9 @@ private slots:
         QVERIFY(openWebPage(page));
         QCOMPARE(begin.count(), 1);
         QVERIFY(wb3()->Silent());
-        QVERIFY(form_->Corvel6[1]->Enabled());
+        QVERIFY(form_->Reader->Corvel6[1]->Enabled());
         QCOMPARE(status(), QString("Ready..."));
-        const QString text = speech::ReaderTextToRead(*form_);
+        const QString text = form_->Reader->TextToRead();
         QVERIFY2(text.startsWith("Greetings"), qPrintable(text));
         QVERIFY(text.contains("Hello world  all of it."));
         QVERIFY(!text.contains("INJECTED"));
@@ -347,17 +346,17 @@ private slots:
         QSignalSpy complete(wb3(), &WebBrowser::DocumentComplete);
         bool enabledAtBegin = true;
         connect(wb3(), &WebBrowser::DownloadBegin, this,
-                [&] { enabledAtBegin = form_->Corvel6[1]->Enabled(); });
+                [&] { enabledAtBegin = form_->Reader->Corvel6[1]->Enabled(); });
         willPick(page);
-        form_->Corvel6_Click(0);
+        form_->Reader->Corvel6_Click(0);
         QVERIFY(complete.wait(5000));
         QVERIFY(!enabledAtBegin);
-        QVERIFY(form_->Corvel6[1]->Enabled());
+        QVERIFY(form_->Reader->Corvel6[1]->Enabled());
         // Until the window has been activated once, a finished load leaves Read off.
         form_->ListFilled = false;
-        form_->Corvel6_Click(0);
+        form_->Reader->Corvel6_Click(0);
         QVERIFY(complete.wait(5000));
-        QVERIFY(!form_->Corvel6[1]->Enabled());
+        QVERIFY(!form_->Reader->Corvel6[1]->Enabled());
     }
 
     void aLocalPageFetchesNothingFromTheWebUntilALinkIsFollowed() {
@@ -380,7 +379,7 @@ private slots:
         server.paths.clear();
 
         // The person follows the link: that page loads from the web.
-        auto* view = form_->WB3->findChild<QTextBrowser*>();
+        auto* view = form_->Reader->WB3->findChild<QTextBrowser*>();
         QVERIFY(view);
         const QTextCursor link = view->document()->find("next");
         QVERIFY(!link.isNull());
@@ -389,16 +388,16 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at.center() - QPoint(4, 0));
         QVERIFY(complete.wait(5000));
         QCOMPARE(server.paths, QStringList{"/next.html"});
-        QCOMPARE(speech::ReaderTextToRead(*form_), QString("Next page"));
+        QCOMPARE(form_->Reader->TextToRead(), QString("Next page"));
 
         // Back to the local page: again nothing from the web.
-        form_->Corvel6_Click(3);
+        form_->Reader->Corvel6_Click(3);
         QVERIFY(complete.wait(5000));
         QVERIFY(server.barrier());
         QCOMPARE(server.paths, (QStringList{"/next.html", "/barrier"}));
-        form_->Corvel6_Click(4);
+        form_->Reader->Corvel6_Click(4);
         QVERIFY(complete.wait(5000));
-        QCOMPARE(speech::ReaderTextToRead(*form_), QString("Next page"));
+        QCOMPARE(form_->Reader->TextToRead(), QString("Next page"));
     }
 
     void backAndForwardWithNowhereToGoDoNothing() {
@@ -406,7 +405,7 @@ private slots:
         WebBrowser* browser = wb3();
         const QString before = browser->LocationURL();
         QSignalSpy navigations(browser, &WebBrowser::BeforeNavigate2);
-        form_->Corvel6_Click(4);
+        form_->Reader->Corvel6_Click(4);
         QCOMPARE(browser->LocationURL(), before);
         QVERIFY(MessageBox::shown().isEmpty());
         QCOMPARE(status(), QString("Ready..."));
@@ -421,42 +420,42 @@ private slots:
 
     void clipboardTextGoesIntoThePreview() {
         // A bold document before: the clipboard's text still comes plain.
-        form_->RTB1->SetTextRTF("{\\rtf1\\ansi \\b\\i\\fs40 Bold\\par}");
+        form_->Reader->RTB1->SetTextRTF("{\\rtf1\\ansi \\b\\i\\fs40 Bold\\par}");
         platform::desktop::Clipboard::SetText("Copied -- text\r\nsecond line");
         choose(3);
-        QCOMPARE(form_->ReadKind, 4);
-        QCOMPARE(form_->RTB1->Text(), QString("Copied -- text\r\nsecond line"));
-        QCOMPARE(form_->RTBTemp->Text(), form_->RTB1->Text());
-        form_->RTB1->SetSelStart(0);
-        form_->RTB1->SetSelLength(form_->RTB1->TextLength());
-        QCOMPARE(form_->RTB1->SelFontName().value_or(QString()).section(',', 0, 0).trimmed(),
+        QCOMPARE(form_->Reader->ReadKind, 4);
+        QCOMPARE(form_->Reader->RTB1->Text(), QString("Copied -- text\r\nsecond line"));
+        QCOMPARE(form_->RTBTemp->Text(), form_->Reader->RTB1->Text());
+        form_->Reader->RTB1->SetSelStart(0);
+        form_->Reader->RTB1->SetSelLength(form_->Reader->RTB1->TextLength());
+        QCOMPARE(form_->Reader->RTB1->SelFontName().value_or(QString()).section(',', 0, 0).trimmed(),
                  QString("Arial"));
-        QCOMPARE(form_->RTB1->SelFontSize(), std::optional<double>(10));
-        QCOMPARE(form_->RTB1->SelColor(), std::optional<QColor>(QColor(0, 0, 0)));
-        QCOMPARE(form_->RTB1->SelBold(), std::optional<bool>(false));
-        QCOMPARE(form_->RTB1->SelItalic(), std::optional<bool>(false));
-        QVERIFY(!form_->Corvel6[0]->Enabled());
-        QCOMPARE(speech::ReaderTextToRead(*form_), QString("Copied  text\r\nsecond line"));
+        QCOMPARE(form_->Reader->RTB1->SelFontSize(), std::optional<double>(10));
+        QCOMPARE(form_->Reader->RTB1->SelColor(), std::optional<QColor>(QColor(0, 0, 0)));
+        QCOMPARE(form_->Reader->RTB1->SelBold(), std::optional<bool>(false));
+        QCOMPARE(form_->Reader->RTB1->SelItalic(), std::optional<bool>(false));
+        QVERIFY(!form_->Reader->Corvel6[0]->Enabled());
+        QCOMPARE(form_->Reader->TextToRead(), QString("Copied  text\r\nsecond line"));
 
         // The open button does nothing; a later copy needs the option again.
         OpenDialog::SetAnswerer([](const QString&) -> QString {
             QTest::qFail("no dialog for the clipboard", __FILE__, __LINE__);
             return {};
         });
-        form_->Corvel6_Click(0);
+        form_->Reader->Corvel6_Click(0);
         platform::desktop::Clipboard::SetText("Later");
-        QCOMPARE(form_->RTB1->Text(), QString("Copied -- text\r\nsecond line"));
+        QCOMPARE(form_->Reader->RTB1->Text(), QString("Copied -- text\r\nsecond line"));
         choose(3);
-        QCOMPARE(form_->RTB1->Text(), QString("Later"));
+        QCOMPARE(form_->Reader->RTB1->Text(), QString("Later"));
     }
 
     void aCancelledDialogKeepsThePreview() {
         choose(0);
         willPick(fixture("a.txt", "First"));
-        form_->Corvel6_Click(0);
+        form_->Reader->Corvel6_Click(0);
         willPick(QString());
-        form_->Corvel6_Click(0);
-        QCOMPARE(form_->RTB1->Text(), QString("First"));
+        form_->Reader->Corvel6_Click(0);
+        QCOMPARE(form_->Reader->RTB1->Text(), QString("First"));
         QCOMPARE(status(), QString("Ready..."));
         QVERIFY(MessageBox::shown().isEmpty());
     }
@@ -470,7 +469,7 @@ private slots:
         QFETCH(QString, path);
         choose(0);
         willPick(fixture("kept.txt", "Kept"));
-        form_->Corvel6_Click(0);
+        form_->Reader->Corvel6_Click(0);
         // Even with the character presenting messages, this one is a plain box.
         modMain::SetAgentMessenger({[] { return QStringLiteral("1"); },
                                     [](const QString&, int, const QString&) -> short {
@@ -478,13 +477,13 @@ private slots:
                                         return 1;
                                     }});
         willPick(path);
-        form_->Corvel6_Click(0);
+        form_->Reader->Corvel6_Click(0);
         const auto shown = MessageBox::shown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].prompt, QString("There was an error accessing the specified File."));
         QCOMPARE(shown[0].code, 64);
         QCOMPARE(shown[0].title, QString("Parlavox"));
-        QCOMPARE(form_->RTB1->Text(), QString("Kept"));
+        QCOMPARE(form_->Reader->RTB1->Text(), QString("Kept"));
         QCOMPARE(status(), QString("Ready..."));
     }
 
@@ -507,9 +506,9 @@ private slots:
         choose(option);
         if (!content.isEmpty()) {
             willPick(fixture("marks.txt", content));
-            form_->Corvel6_Click(0);
+            form_->Reader->Corvel6_Click(0);
         }
-        form_->Corvel6_Click(1);
+        form_->Reader->Corvel6_Click(1);
         if (balloon) {
             QVERIFY(MessageBox::shown().isEmpty());
             auto* tip = platform::desktop::BalloonTip::Current();
@@ -527,21 +526,21 @@ private slots:
     }
 
     void readSpeaksTheCleanedTextAndStopEndsIt() {
-        QVERIFY(VoiceList::HasEngine(*form_));
+        QVERIFY(VoiceList::HasEngine(form_->Options->txtTTS));
         auto& character = AgentHost::CurrentCharacter();
         // A balloon that shows the whole saying at once and stays: it shows what is spoken.
         character.Balloon().SetStyle(0x021C0001);
         QSignalSpy started(&character, &platform::agent::AgentCharacter::SpeakingStarted);
         choose(0);
         willPick(fixture("read.txt", "Read **this** line|aloud."));
-        form_->Corvel6_Click(0);
-        form_->Corvel6_Click(1);
+        form_->Reader->Corvel6_Click(0);
+        form_->Reader->Corvel6_Click(1);
         QVERIFY(character.IsBusy());
         QCOMPARE(character.CurrentAnimation(), QString("read"));
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 5000);
         QTRY_COMPARE(character.Balloon().ShownText(), QString("Read this line aloud."));
         QCOMPARE(status(), QString("Ready..."));
-        form_->Corvel6_Click(2);
+        form_->Reader->Corvel6_Click(2);
         QVERIFY(!character.IsBusy());
         QCOMPARE(status(), QString("Ready..."));
         QVERIFY(MessageBox::shown().isEmpty());

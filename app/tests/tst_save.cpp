@@ -6,10 +6,10 @@
 #include "forms/Form1.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/richtext/RichTextBox.h"
-#include "save/EditorDocument.h"
-#include "save/SaveDialog.h"
-#include "save/SavePage.h"
-#include "save/VellixLibrary.h"
+#include "editor/EditorDocument.h"
+#include "pages/save/SaveDialog.h"
+#include "pages/save/SavePage.h"
+#include "pages/save/VellixLibrary.h"
 #include "shell/clsPages.h"
 #include "support/DesktopScript.h"
 #include "vellix/clsRTFEx.h"
@@ -101,7 +101,7 @@ private slots:
         form_ = std::make_unique<Form1>();
         form_->Form_Load();
         modMain::SetAgentMessenger({[] { return QStringLiteral("0"); }, {}});
-        form_->RichTextBox2->setPlainText(Letter);
+        form_->Editor->RichTextBox2->setPlainText(Letter);
         form_->Pages->ShowPage(5);
         dir_ = OpenTempDir();
         SaveDialog::TakeShown();
@@ -128,53 +128,53 @@ private slots:
         QFETCH(int, index);
         QFETCH(bool, pdfOptions);
         QFETCH(QString, filter);
-        form_->Option5[index]->click();
-        QCOMPARE(form_->SaveFormat, short(index));
-        QCOMPARE(form_->SaveFilter, filter);
+        form_->Save->Option5[index]->click();
+        QCOMPARE(form_->Save->SaveFormat, short(index));
+        QCOMPARE(form_->Save->SaveFilter, filter);
         for (int label : {21, 22, 23, 24, 27, 28, 29, 30})
-            QCOMPARE(!form_->Label1[label]->isHidden(), pdfOptions);
-        for (QLineEdit* box : form_->Text4)
+            QCOMPARE(!form_->Save->Label1[label]->isHidden(), pdfOptions);
+        for (QLineEdit* box : form_->Save->Text4)
             QCOMPARE(!box->isHidden(), pdfOptions);
-        for (QComboBox* list : form_->cmbPDF)
+        for (QComboBox* list : form_->Save->cmbPDF)
             QCOMPARE(!list->isHidden(), pdfOptions);
-        QCOMPARE(!form_->Label1[16]->isHidden(), !pdfOptions);
+        QCOMPARE(!form_->Save->Label1[16]->isHidden(), !pdfOptions);
     }
 
     void textIsTheEditorsTextWithCrLf() {
-        form_->Option5[2]->click();
+        form_->Save->Option5[2]->click();
         const QString path = dir_->filePath(QStringLiteral("letter.txt"));
         SaveDialog::SetNextFileName(path);
-        form_->Corvel4_Click();
+        form_->Save->Corvel4_Click();
         QCOMPARE(SaveDialog::LastFilter(), QStringLiteral("Text Files (*.txt)|*.txt"));
         QCOMPARE(ReadAll(path), QString(Letter).replace(u'\n', QStringLiteral("\r\n")).toUtf8());
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
     void rtfReopensToTheSameDocument() {
-        form_->RichTextBox2->SetTextRTF(FormattedLetter);
-        form_->Option5[1]->click();
+        form_->Editor->RichTextBox2->SetTextRTF(FormattedLetter);
+        form_->Save->Option5[1]->click();
         const QString path = dir_->filePath(QStringLiteral("letter.rtf"));
         SaveDialog::SetNextFileName(path);
-        form_->Corvel4_Click();
+        form_->Save->Corvel4_Click();
         QVERIFY(MessageBox::shown().isEmpty());
         platform::richtext::RichTextBox reopened;
         reopened.LoadFile(path);
-        QCOMPARE(reopened.Text(), form_->RichTextBox2->Text());
-        QCOMPARE(reopened.TextRTF(), form_->RichTextBox2->TextRTF());
+        QCOMPARE(reopened.Text(), form_->Editor->RichTextBox2->Text());
+        QCOMPARE(reopened.TextRTF(), form_->Editor->RichTextBox2->TextRTF());
         reopened.SetSelStart(reopened.Text().indexOf(QStringLiteral("price")));
         reopened.SetSelLength(5);
         QCOMPARE(reopened.SelBold(), std::optional<bool>(true));
     }
 
     void htmlIsTheHeadAndTheConvertedRtf() {
-        form_->RichTextBox2->SetTextRTF(FormattedLetter);
-        form_->Option5[4]->click();
+        form_->Editor->RichTextBox2->SetTextRTF(FormattedLetter);
+        form_->Save->Option5[4]->click();
         const QString path = dir_->filePath(QStringLiteral("letter.htm"));
         SaveDialog::SetNextFileName(path);
-        form_->Corvel4_Click();
+        form_->Save->Corvel4_Click();
         QVERIFY(MessageBox::shown().isEmpty());
         const std::string body =
-            VellixLibrary::CreateRTFEx()->RTFEx(form_->RichTextBox2->TextRTF().toStdString(), {});
+            VellixLibrary::CreateRTFEx()->RTFEx(form_->Editor->RichTextBox2->TextRTF().toStdString(), {});
         const QByteArray expected = (SavePage::HtmlPageHead() + QString::fromStdString(body) +
                                      QStringLiteral("</body></html>\r\n"))
                                         .toUtf8();
@@ -194,12 +194,12 @@ private slots:
     void pdfWithDefaultsAndWithWidePaper() {
         QFETCH(int, paper);
         QFETCH(QString, size);
-        form_->cmbPDF[3]->setCurrentIndex(paper);
-        form_->Text4[3]->setText(QStringLiteral("A letter"));
-        form_->Option5[0]->click();
+        form_->Save->cmbPDF[3]->setCurrentIndex(paper);
+        form_->Save->Text4[3]->setText(QStringLiteral("A letter"));
+        form_->Save->Option5[0]->click();
         const QString path = dir_->filePath(QStringLiteral("letter.pdf"));
         SaveDialog::SetNextFileName(path);
-        form_->Corvel4_Click();
+        form_->Save->Corvel4_Click();
         QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(MessageBox::shown().value(0).prompt));
         int code = -1;
         Run(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}, &code);
@@ -228,10 +228,10 @@ private slots:
     }
     void cancellingWritesNothingAndSaysNothing() {
         QFETCH(int, index);
-        form_->Option5[index]->click();
+        form_->Save->Option5[index]->click();
         script_->clearRecords();
         SaveDialog::SetNextFileName(QString());
-        form_->Corvel4_Click();
+        form_->Save->Corvel4_Click();
         QVERIFY(SaveDialog::TakeShown());
         QVERIFY(MessageBox::shown().isEmpty());
         QVERIFY(QDir(dir_->path()).isEmpty());
@@ -257,12 +257,12 @@ private slots:
             old.write("the earlier file");
             old.setPermissions(old.permissions() | QFile::WriteOther | QFile::ReadOther);
         }
-        form_->Option5[index]->click();
+        form_->Save->Option5[index]->click();
         script_->clearRecords();
         SaveDialog::SetNextFileName(path);
         {
             ReadOnlyFolder locked(folder);
-            form_->Corvel4_Click();
+            form_->Save->Corvel4_Click();
         }
         QCOMPARE(ReadAll(path), QByteArray("the earlier file"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
@@ -273,9 +273,9 @@ private slots:
     }
 
     void emptyEditorLeadsToTheEditorWithoutADialog() {
-        form_->RichTextBox2->clear();
-        form_->Option5[2]->click();
-        form_->Corvel4_Click();
+        form_->Editor->RichTextBox2->clear();
+        form_->Save->Option5[2]->click();
+        form_->Save->Corvel4_Click();
         QVERIFY(!SaveDialog::TakeShown());
         QVERIFY(form_->Picture1[3]->isVisibleTo(form_.get()));
         QVERIFY(!form_->Picture1[4]->isVisibleTo(form_.get()));
@@ -293,10 +293,10 @@ private slots:
         QFETCH(bool, saveNow);
         QFETCH(QString, source);
         VellixLibrary::SetLibraryFile(dir_->filePath(QStringLiteral("libvellix.so.1")));
-        form_->Option5[index]->click();
+        form_->Save->Option5[index]->click();
         if (saveNow) {
             SaveDialog::SetNextFileName(dir_->filePath(QStringLiteral("out.pdf")));
-            form_->Corvel4_Click();
+            form_->Save->Corvel4_Click();
         }
         const auto shown = MessageBox::shown();
         QCOMPARE(shown.size(), 1);
@@ -334,7 +334,7 @@ private slots:
     }
 
     void choosingPdfWritesTheEditorsText() {
-        form_->Option5[0]->click();
+        form_->Save->Option5[0]->click();
         QCOMPARE(ReadAll(SavePage::PdfTempFile()),
                  QString(Letter).replace(u'\n', QStringLiteral("\r\n")).toUtf8());
     }

@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(modSettings::Settings(), modSettings::DefaultSettings());
         // It goes on: the character is loaded and the voices are listed.
         QCOMPARE(AgentHost::CurrentCharacter().Position(), QPoint(30, 400));
-        QVERIFY(form.txtTTS->count() > 0);
+        QVERIFY(form.Options->txtTTS->count() > 0);
     }
 
     void repairsAMissingOrShortFile_data() {
@@ -276,17 +276,17 @@ private slots:
         const SettingsRecord& s = modSettings::Settings();
         QCOMPARE(s.Speed, QString("200"));
         QCOMPARE(s.Spare, QString("[keep]"));
-        QCOMPARE(form.Slider1[0]->value(), 200);
-        QCOMPARE(form.Slider1[2]->value(), 30);
-        QVERIFY(form.Option2.value(2)->isChecked());
+        QCOMPARE(form.Options->Slider1[0]->value(), 200);
+        QCOMPARE(form.Options->Slider1[2]->value(), 30);
+        QVERIFY(form.Options->Option2.value(2)->isChecked());
         QCOMPARE(SpeechTags::Prefix(), QString("\\Spd=200\\\\Pit=120\\\\Vol=19660\\"));
-        QCOMPARE(form.Combo2->currentText(), QString("Rodovo"));
-        QCOMPARE(form.txtTTS->currentText(), QString("English (America)"));
+        QCOMPARE(form.Options->Combo2->currentText(), QString("Rodovo"));
+        QCOMPARE(form.Options->txtTTS->currentText(), QString("English (America)"));
         auto& c = AgentHost::CurrentCharacter();
         QCOMPARE(c.Position(), QPoint(30, 400));
         QCOMPARE(c.TTSModeID(), QString("{gmw/en-US}"));
         QCOMPARE(c.Balloon().Style(), quint32(0x0850000D));
-        QVERIFY(!form.Corvel5.at(1)->Enabled());
+        QVERIFY(!form.Options->Corvel5.at(1)->Enabled());
     }
 
     void slidersChangeNothingSpokenUntilApply() {
@@ -295,25 +295,25 @@ private slots:
         form.Form_Load();
         const QString before = SpeechTags::Prefix();
         QCOMPARE(before, QString("\\Spd=150\\\\Pit=85\\\\Vol=65535\\"));
-        form.Slider1[0]->setValue(220);
-        form.Slider1[1]->setValue(300);
-        form.Slider1[2]->setValue(50);
-        QCOMPARE(form.Label1.value(17)->text(), QString("220 WPM"));
-        QCOMPARE(form.Label1.value(19)->text(), QString("300 Hz"));
-        QCOMPARE(form.Label1.value(20)->text(), QString("50 %"));
-        QVERIFY(form.Corvel5.at(1)->Enabled());
+        form.Options->Slider1[0]->setValue(220);
+        form.Options->Slider1[1]->setValue(300);
+        form.Options->Slider1[2]->setValue(50);
+        QCOMPARE(form.Options->Label1.value(17)->text(), QString("220 WPM"));
+        QCOMPARE(form.Options->Label1.value(19)->text(), QString("300 Hz"));
+        QCOMPARE(form.Options->Label1.value(20)->text(), QString("50 %"));
+        QVERIFY(form.Options->Corvel5.at(1)->Enabled());
         QCOMPARE(SpeechTags::Prefix(), before);
 
-        const int voice = form.txtTTS->findText("English (Great Britain)");
+        const int voice = form.Options->txtTTS->findText("English (Great Britain)");
         QVERIFY(voice >= 0);
-        form.txtTTS->setCurrentIndex(voice);
-        form.Corvel5_Click(1);
+        form.Options->txtTTS->setCurrentIndex(voice);
+        form.Options->Corvel5_Click(1);
         QCOMPARE(SpeechTags::Prefix(), QString("\\Spd=220\\\\Pit=300\\\\Vol=32768\\"));
         QCOMPARE(ReadAll(modMain::SettingsPath),
                  QByteArray("\"Rodovo\",\"1\",\"1\",\"220\",\"300\",\"50\",\"English (Great "
                             "Britain)\",\"{gmw/en}\",\"[]\"\r\n"));
         QCOMPARE(AgentHost::CurrentCharacter().TTSModeID(), QString("{gmw/en}"));
-        QVERIFY(!form.Corvel5.at(1)->Enabled());
+        QVERIFY(!form.Options->Corvel5.at(1)->Enabled());
     }
 
     void resetToDefaultAppliesAndSaves() {
@@ -322,17 +322,17 @@ private slots:
                  "\"{gmw/en-US}\",\"[keep]\"\r\n");
         Form1 form;
         form.Form_Load();
-        form.Corvel5_Click(0);
-        QCOMPARE(form.Slider1[0]->value(), 150);
-        QCOMPARE(form.Slider1[1]->value(), 85);
-        QCOMPARE(form.Slider1[2]->value(), 100);
-        QVERIFY(form.Option2.value(1)->isChecked());
+        form.Options->Corvel5_Click(0);
+        QCOMPARE(form.Options->Slider1[0]->value(), 150);
+        QCOMPARE(form.Options->Slider1[1]->value(), 85);
+        QCOMPARE(form.Options->Slider1[2]->value(), 100);
+        QVERIFY(form.Options->Option2.value(1)->isChecked());
         QCOMPARE(SpeechTags::Prefix(), QString("\\Spd=150\\\\Pit=85\\\\Vol=65535\\"));
         // The default voice is not installed here: the list keeps its voice.
         QCOMPARE(ReadAll(modMain::SettingsPath),
                  QByteArray("\"Rodovo\",\"1\",\"1\",\"150\",\"85\",\"100\",\"English "
                             "(America)\",\"{gmw/en-US}\",\"[keep]\"\r\n"));
-        QVERIFY(!form.Corvel5.at(1)->Enabled());
+        QVERIFY(!form.Options->Corvel5.at(1)->Enabled());
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
@@ -353,10 +353,10 @@ private slots:
                                             ",\"English (America)\",\"{}\",\"[]\"\r\n");
         Form1 form;
         form.Form_Load();
-        QCOMPARE(form.Label1.value(17)->text(), labels[0]);
-        QCOMPARE(form.Label1.value(19)->text(), labels[1]);
-        QCOMPARE(form.Label1.value(20)->text(), labels[2]);
-        QVERIFY(!form.Corvel5.at(1)->Enabled());
+        QCOMPARE(form.Options->Label1.value(17)->text(), labels[0]);
+        QCOMPARE(form.Options->Label1.value(19)->text(), labels[1]);
+        QCOMPARE(form.Options->Label1.value(20)->text(), labels[2]);
+        QVERIFY(!form.Options->Corvel5.at(1)->Enabled());
     }
 
     // Reset puts the character into its list as a choice: from "Turn Off" the balloon styles
@@ -373,18 +373,18 @@ private slots:
         Form1 form;
         form.Form_Load();
         form.ListFilled = activated;
-        QVERIFY(!form.Label1.value(26)->isEnabled());
-        QVERIFY(!form.Option2.value(2)->isEnabled());
-        form.Corvel5_Click(0);
-        QCOMPARE(form.Combo2->currentText(), QString("Rodovo"));
-        QVERIFY(form.Label1.value(26)->isEnabled());
+        QVERIFY(!form.Options->Label1.value(26)->isEnabled());
+        QVERIFY(!form.Options->Option2.value(2)->isEnabled());
+        form.Options->Corvel5_Click(0);
+        QCOMPARE(form.Options->Combo2->currentText(), QString("Rodovo"));
+        QVERIFY(form.Options->Label1.value(26)->isEnabled());
         for (int i = 0; i <= 3; ++i)
-            QVERIFY2(form.Option2.value(i)->isEnabled(), qPrintable(QString::number(i)));
-        QVERIFY(form.Option2.value(1)->isChecked());
+            QVERIFY2(form.Options->Option2.value(i)->isEnabled(), qPrintable(QString::number(i)));
+        QVERIFY(form.Options->Option2.value(1)->isChecked());
         QCOMPARE(modSettings::Settings().AgentOn, QString("1"));
         QCOMPARE(modSettings::Settings().BalloonStyle, QString("1"));
         QVERIFY(ReadAll(modMain::SettingsPath).startsWith("\"Rodovo\",\"1\",\"1\","));
-        QVERIFY(!form.Corvel5.at(1)->Enabled());
+        QVERIFY(!form.Options->Corvel5.at(1)->Enabled());
     }
 
     void turnOffTurnsTheAgentOffAtOnce() {
@@ -392,22 +392,22 @@ private slots:
         Form1 form;
         form.Form_Load();
         form.ListFilled = true;
-        form.Combo2->setCurrentIndex(form.Combo2->findText("Turn Off"));
-        form.Combo2_Click();
+        form.Options->Combo2->setCurrentIndex(form.Options->Combo2->findText("Turn Off"));
+        form.Options->Combo2_Click();
         QCOMPARE(modSettings::Settings().AgentOn, QString("0"));
         QCOMPARE(modSettings::Settings().BalloonStyle, QString("0"));
-        QVERIFY(form.Option2.value(0)->isChecked());
-        QVERIFY(!form.Option2.value(2)->isEnabled());
-        form.Corvel5_Click(1);
+        QVERIFY(form.Options->Option2.value(0)->isChecked());
+        QVERIFY(!form.Options->Option2.value(2)->isEnabled());
+        form.Options->Corvel5_Click(1);
         QCOMPARE(AgentHost::CurrentCharacter().Position(), QPoint(-100, -100));
         QCOMPARE(AgentHost::CurrentCharacter().Balloon().Style(), quint32(0x021C0000));
         QVERIFY(ReadAll(modMain::SettingsPath).startsWith("\"Turn Off\",\"0\",\"0\","));
 
-        form.Combo2->setCurrentIndex(form.Combo2->findText("Rodovo"));
-        form.Combo2_Click();
+        form.Options->Combo2->setCurrentIndex(form.Options->Combo2->findText("Rodovo"));
+        form.Options->Combo2_Click();
         QCOMPARE(modSettings::Settings().AgentOn, QString("1"));
-        QVERIFY(form.Option2.value(1)->isChecked());
-        QVERIFY(form.Corvel5.at(1)->Enabled());
+        QVERIFY(form.Options->Option2.value(1)->isChecked());
+        QVERIFY(form.Options->Corvel5.at(1)->Enabled());
     }
 };
 

@@ -115,18 +115,18 @@ private slots:
     }
 
     void characterListEndsWithTurnOff() {
-        QCOMPARE(Items(form_->Combo2), (QStringList{"Rodovo", "Turn Off"}));
+        QCOMPARE(Items(form_->Options->Combo2), (QStringList{"Rodovo", "Turn Off"}));
         QFile::copy(Shipped() + "marla.acs", chars_ + "Marla.ACS");
         QFile(chars_ + "readme.txt").open(QIODevice::WriteOnly);
-        modMain::GetCharacters(*form_);
-        QStringList items = Items(form_->Combo2);
+        modMain::GetCharacters(form_->Options->Combo2);
+        QStringList items = Items(form_->Options->Combo2);
         QCOMPARE(items.takeLast(), QString("Turn Off"));
         items.sort();
         QCOMPARE(items, (QStringList{"Marla", "Rodovo"}));
 
         QDir(chars_).removeRecursively();
-        modMain::GetCharacters(*form_);
-        QCOMPARE(Items(form_->Combo2), QStringList{"Turn Off"});
+        modMain::GetCharacters(form_->Options->Combo2);
+        QCOMPARE(Items(form_->Options->Combo2), QStringList{"Turn Off"});
     }
 
     void loadAgentPlacesTheCharacter_data() {
@@ -200,7 +200,7 @@ private slots:
     }
 
     void speakTextReadsWithTheCharacter() {
-        QVERIFY(VoiceList::HasEngine(*form_));
+        QVERIFY(VoiceList::HasEngine(form_->Options->txtTTS));
         auto& c = AgentHost::CurrentCharacter();
         QSignalSpy started(&c, &platform::agent::AgentCharacter::SpeakingStarted);
         c.Hide(true);
@@ -226,8 +226,8 @@ private slots:
         modSettings::Settings().AgentOn = "0";
         form_->Text2->SetText("");
         speech::ReadTranslation(*form_);
-        form_->MnuRead_Click(0);
-        form_->MnuRead_Click(1);
+        form_->Editor->MnuRead_Click(0);
+        form_->Editor->MnuRead_Click(1);
         const auto shown = MessageBox::shown();
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown[0].prompt, QString("There is no text to Read"));
@@ -244,24 +244,24 @@ private slots:
         QString text;
         for (int i = 0; text.size() < 20'000; ++i)
             text += QStringLiteral("line %1 of the editor\r\n").arg(i);
-        form_->RichTextBox2->SetText(text);
+        form_->Editor->RichTextBox2->SetText(text);
         RichTextBox::SetBackgroundLoad(saved);
-        QVERIFY(form_->RichTextBox2->Loading());
-        QCOMPARE(speech::EditorTextToRead(*form_, false, "tags "), "tags " + text);
+        QVERIFY(form_->Editor->RichTextBox2->Loading());
+        QCOMPARE(speech::EditorTextToRead(*form_->Editor->RichTextBox2, false, "tags "), "tags " + text);
         // The selection with its breaks as CR LF.
-        form_->RichTextBox2->SetText("one\r\ntwo three");
-        form_->RichTextBox2->SetSelStart(0);
-        form_->RichTextBox2->SetSelLength(8);
-        QCOMPARE(speech::EditorTextToRead(*form_, true, "tags "), QString("tags one\r\ntwo"));
-        QCOMPARE(speech::EditorTextToRead(*form_, true), QString("one\r\ntwo"));
-        form_->RichTextBox2->SetText(QString());
+        form_->Editor->RichTextBox2->SetText("one\r\ntwo three");
+        form_->Editor->RichTextBox2->SetSelStart(0);
+        form_->Editor->RichTextBox2->SetSelLength(8);
+        QCOMPARE(speech::EditorTextToRead(*form_->Editor->RichTextBox2, true, "tags "), QString("tags one\r\ntwo"));
+        QCOMPARE(speech::EditorTextToRead(*form_->Editor->RichTextBox2, true), QString("one\r\ntwo"));
+        form_->Editor->RichTextBox2->SetText(QString());
     }
 
     void withoutAnEngineReadingOpensTheOptions() {
         modSettings::Settings().AgentOn = "0";
-        form_->txtTTS->clear();
-        form_->ShowNoVoiceEntry();
-        QCOMPARE(Items(form_->txtTTS), QStringList{VoiceList::NoEngineEntry});
+        form_->Options->txtTTS->clear();
+        form_->Options->ShowNoVoiceEntry();
+        QCOMPARE(Items(form_->Options->txtTTS), QStringList{VoiceList::NoEngineEntry});
         form_->Text2->SetText("Hello");
         speech::ReadTranslation(*form_);
         QVERIFY(!AgentHost::CurrentCharacter().IsBusy());
@@ -272,8 +272,8 @@ private slots:
     }
 
     void linksOpenTheMakersPages() {
-        form_->Label2_Click(0);
-        form_->Label2_Click(1);
+        form_->Options->Label2_Click(0);
+        form_->Options->Label2_Click(1);
         const ServiceAddresses addresses;
         QCOMPARE(platform::desktop::Shell::opened(),
                  (QStringList{addresses.SpeechEnginesPage(), addresses.CharactersPage()}));

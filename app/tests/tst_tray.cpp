@@ -228,9 +228,9 @@ private slots:
         tray_->MnuPopReadItems[0]->trigger();
         QVERIFY(form_->isVisible());
         QCOMPARE(pageTitle(), QString("Clipboard && Files Reader"));
-        QVERIFY(form_->Option1.value(0)->isChecked());
+        QVERIFY(form_->Reader->Option1.value(0)->isChecked());
         QCOMPARE(filter, QString("Text Files (*.txt)"));
-        QCOMPARE(form_->RTB1->Text(), QString("Notes to read later."));
+        QCOMPARE(form_->Reader->RTB1->Text(), QString("Notes to read later."));
 
         // The clipboard's text goes into the preview; the open button does nothing.
         Clipboard::SetText("From the clipboard");
@@ -239,9 +239,9 @@ private slots:
             return {};
         });
         tray_->MnuPopReadItems[3]->trigger();
-        QVERIFY(form_->Option1.value(3)->isChecked());
-        QCOMPARE(form_->RTB1->Text(), QString("From the clipboard"));
-        QVERIFY(form_->RTB1->isVisible());
+        QVERIFY(form_->Reader->Option1.value(3)->isChecked());
+        QCOMPARE(form_->Reader->RTB1->Text(), QString("From the clipboard"));
+        QVERIFY(form_->Reader->RTB1->isVisible());
         QVERIFY(MessageBox::shown().isEmpty());
     }
 

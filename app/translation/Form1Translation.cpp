@@ -32,7 +32,7 @@ void Form1::FillLanguagePairs() {
     focus->Watch(Text1);
     focus->Watch(Text2);
     focus->Watch(Text3);
-    for (QLineEdit* box : Text4)
+    for (QLineEdit* box : Save->Text4)
         focus->Watch(box);
     TranslationExchange::Of(*this);
 }

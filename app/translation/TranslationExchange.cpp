@@ -336,14 +336,14 @@ void TranslationExchange::Corvel1_Click(int Index) {
             platform::desktop::Clipboard::SetText(form_.Text2->Text());
             break;
         case 6: {
-            QTextCursor end(form_.RichTextBox2->document());
+            QTextCursor end(form_.EditorBox()->document());
             end.movePosition(QTextCursor::End);
-            form_.RichTextBox2->setTextCursor(end);
-            form_.RichTextBox2->insertPlainText(form_.Text2->Text());
+            form_.EditorBox()->setTextCursor(end);
+            form_.EditorBox()->insertPlainText(form_.Text2->Text());
             break;
         }
         case 7:
-            form_.RichTextBox2->setPlainText(form_.Text2->Text());
+            form_.EditorBox()->setPlainText(form_.Text2->Text());
             break;
         case 8:
             frmKeyBoard::Open(form_);

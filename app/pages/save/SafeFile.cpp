@@ -1,4 +1,4 @@
-#include "save/SafeFile.h"
+#include "pages/save/SafeFile.h"
 
 #include "platform/NumberedError.h"
 

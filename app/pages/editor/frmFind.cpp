@@ -1,9 +1,9 @@
-#include "forms/frmFind.h"
+#include "pages/editor/frmFind.h"
 
 #include "core/Err.h"
 #include "core/ErrorTrap.h"
 #include "core/modMain.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "save/VellixLibrary.h"
+#include "pages/save/VellixLibrary.h"
 
 #include "core/ProgramFolder.h"
 #include "platform/NumberedError.h"

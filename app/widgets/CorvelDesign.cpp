@@ -1,6 +1,6 @@
-#include "forms/CorvelDesign.h"
+#include "widgets/CorvelDesign.h"
 
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <cmath>
 #include <corvel/Corvel.h>

@@ -1,26 +1,27 @@
-// The Reader page: choosing the kind of document, opening it into the preview, reading it
-// aloud, and the web preview WB3's events.
+// The Reader page: its design and wiring, choosing the kind of document, opening it into
+// the preview, reading it aloud, and the web preview WB3's events.
+#include "pages/reader/ReaderPage.h"
+
 #include "core/ErrorTrap.h"
 #include "core/modMain.h"
-#include "forms/Form1.h"
+#include "host/PageHost.h"
 #include "platform/agent/AgentErrorNumbers.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/MessageBox.h"
-#include "shell/Twips.h"
+#include "platform/richtext/RichTextBox.h"
 #include "speech/OpenDialog.h"
 #include "speech/ReaderDocument.h"
-#include "speech/ReaderPage.h"
 #include "speech/ReaderText.h"
 #include "speech/SpeechTags.h"
-#include "speech/modMainSpeech.h"
+#include "widgets/PageDesign.h"
 
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QTextCharFormat>
 #include <QUrl>
 #include <corvel/Corvel.h>
 #include <platform/browser/WebBrowser.h>
 
+using namespace PageDesign;
 using platform::browser::WebBrowser;
 
 namespace {
@@ -36,7 +37,7 @@ const QString Filters[] = {
 };
 
 // Corvel6_Click's trap, by error number. Returns false when the handler is to leave.
-template <typename Step> bool ReaderStep(Step&& step) {
+template <typename Step> bool ReaderStep(PageHost& host, Step&& step) {
     try {
         step();
         return true;
@@ -50,7 +51,7 @@ template <typename Step> bool ReaderStep(Step&& step) {
         return true;
     case ReaderDocument::FileAccessError:
         // Shown as it is, never spoken by the character.
-        platform::desktop::MessageBox::Show(modMain::MainForm(), FileAccessNotice, 64,
+        platform::desktop::MessageBox::Show(host.Window(), FileAccessNotice, 64,
                                             modMain::ProductName);
         break;
     default:
@@ -58,13 +59,13 @@ template <typename Step> bool ReaderStep(Step&& step) {
         break;
     }
     // Leaving never leaves the window showing busy.
-    ErrorTrap::Skip([] { modMain::SetBusy(false); });
+    ErrorTrap::Skip([&] { host.SetBusy(false); });
     return false;
 }
 
 // The visible text of the web preview's page; nothing before a page exists.
-QString PageText(QWidget* host) {
-    const platform::browser::HtmlDocument document = WebBrowser::In(host)->Document();
+QString PageText(QWidget* place) {
+    const platform::browser::HtmlDocument document = WebBrowser::In(place)->Document();
     if (document.isNull())
         return {};
     const platform::browser::HtmlElement body = document.body();
@@ -73,18 +74,56 @@ QString PageText(QWidget* host) {
 
 } // namespace
 
-QString speech::ReaderTextToRead(Form1& form, const QString& lead) {
+ReaderPage::ReaderPage(PageHost& host, QWidget* page) : Page(page), host_(host) {
+    Line1[2] = NewLine(page, 15);
+    Label1[10] = NewLabel(page, QStringLiteral("What to Read?"), 0, 60, 3000);
+    const QStringList kinds = {QStringLiteral("T&ext File"), QStringLiteral("R&ichText File"),
+                               QStringLiteral("&Web Page"), QStringLiteral("&Clipboard")};
+    for (int i = 0; i < kinds.size(); ++i)
+        Option1[i] = Place(new QRadioButton(kinds[i], page), 120 + i * 1700, 330, 1600, 255);
+    Line1[0] = NewLine(page, 690);
+    Label1[11] = NewLabel(page, QStringLiteral("Select an Action"), 0, 750, 3000);
+    ButtonRow(page, "Corvel6", {{0, 1950}, {1, 1020}, {2, 1590}, {3, 1020}, {4, 1110}}, 0, 1020,
+              Corvel6);
+    Line1[1] = NewLine(page, 1500);
+    Label1[12] = NewLabel(page, QStringLiteral("Preview"), 0, 1560, 3000);
+    RTB1 = Place(new platform::richtext::RichTextBox(page), 0, 1830, kPageWidth,
+                 kPageHeight - 1830);
+    RTB1->setObjectName(QStringLiteral("RTB1"));
+    RTB1->setReadOnly(true);
+    WB3 = Place(new QWidget(page), 0, 1830, kPageWidth, kPageHeight - 1830);
+    WB3->setObjectName(QStringLiteral("WB3"));
+    WB3->hide();
+}
+
+ReaderPage::~ReaderPage() = default;
+
+void ReaderPage::ConnectHandlers() {
+    for (int i = 0; i < Corvel6.size(); ++i)
+        connect(Corvel6[i], &corvel::Corvel::Click, this, [this, i] { Corvel6_Click(i); });
+    for (auto it = Option1.cbegin(); it != Option1.cend(); ++it)
+        connect(it.value(), &QRadioButton::clicked, this,
+                [this, i = it.key()] { Option1_Click(i); });
+    auto* wb3 = WebBrowser::In(WB3);
+    connect(wb3, &WebBrowser::BeforeNavigate2, this,
+            [this](QObject*, const QString& url, int, const QString&, const QByteArray&,
+                   const QString&, bool*) { WB3_BeforeNavigate2(url); });
+    connect(wb3, &WebBrowser::DownloadBegin, this, &ReaderPage::WB3_DownloadBegin);
+    connect(wb3, &WebBrowser::DocumentComplete, this, &ReaderPage::WB3_DocumentComplete);
+}
+
+QString ReaderPage::TextToRead(const QString& lead) {
     QString text = lead;
-    if (form.ReadKind == 3)
-        text += PageText(form.WB3);
+    if (ReadKind == 3)
+        text += PageText(WB3);
     else
-        form.RTB1->AppendText(text);
+        RTB1->AppendText(text);
     return ReaderText::Clean(std::move(text), lead.size());
 }
 
-void Form1::Option1_Click(int Index) {
+void ReaderPage::Option1_Click(int Index) {
     ErrorTrap::Guard(QStringLiteral("Form1"), QStringLiteral("Option1_Click"), [&] {
-        modMain::SetBusy(true);
+        host_.SetBusy(true);
         switch (Index) {
         case 0:
         case 1:
@@ -121,12 +160,12 @@ void Form1::Option1_Click(int Index) {
             break;
         }
         Corvel6.at(1)->SetEnabled(true);
-        modMain::SetBusy(false);
+        host_.SetBusy(false);
     });
 }
 
-void Form1::Corvel6_Click(int Index) {
-    if (!ReaderStep([] { modMain::SetBusy(true); }))
+void ReaderPage::Corvel6_Click(int Index) {
+    if (!ReaderStep(host_, [this] { host_.SetBusy(true); }))
         return;
     bool go = true;
     switch (Index) {
@@ -134,10 +173,10 @@ void Form1::Corvel6_Click(int Index) {
         if (ReadKind == 4)
             break;
         QString path;
-        go = ReaderStep([&] { path = OpenDialog::ShowOpen(this, OpenFilter); }) &&
-             ReaderStep([&] { ReaderDocument::LoadFile(RTB1, path); });
+        go = ReaderStep(host_, [&] { path = OpenDialog::ShowOpen(host_.Window(), OpenFilter); }) &&
+             ReaderStep(host_, [&] { ReaderDocument::LoadFile(RTB1, path); });
         if (go && ReadKind == 3) {
-            go = ReaderStep([&] {
+            go = ReaderStep(host_, [&] {
                 WebBrowser* browser = WebBrowser::In(WB3);
                 browser->Navigate2(QStringLiteral("about:blank"));
                 browser->Navigate2(path);
@@ -149,30 +188,22 @@ void Form1::Corvel6_Click(int Index) {
         // The speech tags go first, so that a long document is copied once.
         const QString tags = SpeechTags::Prefix();
         QString text;
-        go = ReaderStep([&] { text = speech::ReaderTextToRead(*this, tags); });
+        go = ReaderStep(host_, [&] { text = TextToRead(tags); });
         if (!go)
             break;
         if (text.size() == tags.size()) {
-            go = ReaderStep([&] {
-                if (!modMain::IsXPPlus) {
-                    modMain::ShowMsg(NoTextNotice, 64, modMain::ProductName);
-                    return;
-                }
-                // The tip points at the preview the page shows.
-                QWidget* preview = ReadKind == 3 ? WB3 : static_cast<QWidget*>(RTB1);
-                QWidget* container = txtBall->parentWidget();
-                const QPoint at = container->mapFromGlobal(preview->mapToGlobal(QPoint(0, 0)));
-                Twips::SetLeft(txtBall, 2215);
-                Twips::SetTop(txtBall, Twips::FromPixels(container, at.y()) + 240);
-                modMain::ShowBalloonTip(txtBall, modMain::ProductName, NoTextNotice);
+            // The hint points at the preview the page shows.
+            go = ReaderStep(host_, [&] {
+                host_.ShowFieldHint(ReadKind == 3 ? WB3 : static_cast<QWidget*>(RTB1),
+                                    NoTextNotice);
             });
         } else {
-            go = ReaderStep([&] { modMain::SpeakText(text); });
+            go = ReaderStep(host_, [&] { host_.Speak(text); });
         }
         break;
     }
     case 2:
-        go = ReaderStep([] { speech::StopReading(); });
+        go = ReaderStep(host_, [this] { host_.StopSpeaking(); });
         break;
     case 3:
     case 4:
@@ -189,10 +220,10 @@ void Form1::Corvel6_Click(int Index) {
         break;
     }
     if (go)
-        ReaderStep([] { modMain::SetBusy(false); });
+        ReaderStep(host_, [this] { host_.SetBusy(false); });
 }
 
-void Form1::WB3_BeforeNavigate2(const QString& URL) {
+void ReaderPage::WB3_BeforeNavigate2(const QString& URL) {
     // A local page shows without its parts on the web; a link the person follows to the
     // web loads online.
     ErrorTrap::Skip([&] {
@@ -202,19 +233,20 @@ void Form1::WB3_BeforeNavigate2(const QString& URL) {
     });
 }
 
-void Form1::WB3_DownloadBegin() {
+void ReaderPage::WB3_DownloadBegin() {
     ErrorTrap::Skip([&] {
-        modMain::SetBusy(true);
+        host_.SetBusy(true);
         WebBrowser::In(WB3)->setSilent(true);
         Corvel6.at(1)->SetEnabled(false);
     });
 }
 
-void Form1::WB3_DocumentComplete(QObject* /*pDisp*/, const QString& /*URL*/) {
+void ReaderPage::WB3_DocumentComplete(QObject* /*pDisp*/, const QString& /*URL*/) {
     ErrorTrap::Skip([&] {
         WebBrowser::In(WB3)->setSilent(true);
-        if (ListFilled)
+        // Not while the window starts: its first activation fills its lists.
+        if (host_.Activated())
             Corvel6.at(1)->SetEnabled(true);
-        modMain::SetBusy(false);
+        host_.SetBusy(false);
     });
 }

@@ -1,13 +1,15 @@
 // The main window's life cycle: the load sequence, activation, and the shut-down order.
 #include "core/ErrorTrap.h"
 #include "core/modMain.h"
+#include "editor/modRTB.h"
 #include "forms/Form1.h"
 #include "forms/frmSplash.h"
 #include "forms/frmSysTray.h"
 #include "platform/desktop/HelpWindow.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
-#include "shell/Twips.h"
+#include "widgets/Unload.h"
+#include "widgets/Twips.h"
 #include "shell/clsLoadImg.h"
 #include "shell/clsPages.h"
 #include "shell/clsResize.h"
@@ -29,13 +31,6 @@ constexpr int kOverwritePrompt = 0x2;
 constexpr int kPathMustExist = 0x800;
 constexpr int kFileMustExist = 0x1000;
 
-void Unload(QWidget* window) {
-    if (!window)
-        return;
-    window->close();
-    delete window;
-}
-
 } // namespace
 
 void Form1::Form_Load() {
@@ -46,27 +41,30 @@ void Form1::Form_Load() {
         Resize = std::make_unique<clsResize>(*this);
         CreateAgentControl();
     });
-    Skip([&] { BindUndoEngine(); });
+    Skip([&] { Editor->BindUndoEngine(); });
     Skip([&] { CDFlags = kHideReadOnly | kOverwritePrompt | kPathMustExist | kFileMustExist; });
-    Skip([&] { FillCharacterList(); });
-    Skip([&] { SetNormalViewMode(); });
-    Skip([&] { modMain::FillFontList(Combo3.at(0)); });
+    Skip([&] { Options->FillCharacterList(); });
+    Skip([&] {
+        modRTB::SetViewMode(0, Reader->RTB1);
+        Editor->SetNormalViewMode();
+    });
+    Skip([&] { modMain::FillFontList(Editor->Combo3.at(0)); });
     Skip([&] { clsLoadImg().LoadAllPics(*this); });
     Skip([&] { LoadSettings(); });
     Skip([&] {
         Twips::SetHeight(this, 7545);
-        WrapOn = false;
+        Editor->WrapOn = false;
         LayoutReady = true;
     });
     Skip([&] {
         modMain::SetCueBanner(Text3, QStringLiteral("Type a word to lookup"));
-        modMain::SetCueBanner(Text4.at(0), QStringLiteral("Type author name (Optional)"));
-        modMain::SetCueBanner(Text4.at(1),
+        modMain::SetCueBanner(Save->Text4.at(0), QStringLiteral("Type author name (Optional)"));
+        modMain::SetCueBanner(Save->Text4.at(1),
                               QStringLiteral("Type keywords for this file (Optional)"));
-        modMain::SetCueBanner(Text4.at(2), QStringLiteral("Type subject for this file (Optional)"));
-        modMain::SetCueBanner(Text4.at(3), QStringLiteral("Type a title for this file (Optional)"));
+        modMain::SetCueBanner(Save->Text4.at(2), QStringLiteral("Type subject for this file (Optional)"));
+        modMain::SetCueBanner(Save->Text4.at(3), QStringLiteral("Type a title for this file (Optional)"));
     });
-    Skip([&] { ShowSettingsOnOptionsPage(); });
+    Skip([&] { Options->ShowSettingsOnOptionsPage(); });
     Skip([&] { NavigateBrowsersToBlank(); });
     Skip([&] {
         for (int i = 0; i <= Picture1.size() - 2; ++i) {
@@ -79,16 +77,16 @@ void Form1::Form_Load() {
         Pages->SetStatusBarMode(0);
     });
     Skip([&] {
-        cmbPDF.at(0)->setCurrentText(QStringLiteral("Courier"));
-        cmbPDF.at(1)->setCurrentText(QStringLiteral("10pt"));
-        cmbPDF.at(2)->setCurrentIndex(0);
-        cmbPDF.at(3)->setCurrentIndex(0);
+        Save->cmbPDF.at(0)->setCurrentText(QStringLiteral("Courier"));
+        Save->cmbPDF.at(1)->setCurrentText(QStringLiteral("10pt"));
+        Save->cmbPDF.at(2)->setCurrentIndex(0);
+        Save->cmbPDF.at(3)->setCurrentIndex(0);
     });
-    Skip([&] { ShowStoredCharacterAndVoice(); });
+    Skip([&] { Options->ShowStoredCharacterAndVoice(); });
     // The office-style menu skin that newer systems switch off does not exist here.
     Skip([&] { Timer5->start(); });
-    Skip([&] { ShowNoVoiceEntry(); });
-    Skip([&] { Corvel5.at(1)->SetEnabled(false); });
+    Skip([&] { Options->ShowNoVoiceEntry(); });
+    Skip([&] { Options->Corvel5.at(1)->SetEnabled(false); });
 }
 
 void Form1::Form_Activate() {
@@ -123,7 +121,7 @@ void Form1::Form_Unload() {
     Timer5->stop();
     Unload(frmPreview);
     Unload(frmKeyBoard);
-    Unload(frmFind);
+    Unload(Editor->frmFind);
     Unload(frmCache);
     Unload(frmAbout);
     Unload(frmSysTray::Instance());

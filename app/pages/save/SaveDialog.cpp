@@ -1,4 +1,4 @@
-#include "save/SaveDialog.h"
+#include "pages/save/SaveDialog.h"
 
 #include "platform/NumberedError.h"
 

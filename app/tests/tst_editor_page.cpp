@@ -114,7 +114,7 @@ private slots:
         QVERIFY(!box().WordWrap());
     }
 
-    // Toolbar 4, 5, 6 and 15 are the menu's Cut, Copy, Paste and Select None.
+    // Toolbar 4, 5 and 6 are the menu's Cut, Copy and Paste.
     void clipboardAndSelectionCommands() {
         type("alpha beta gamma", 6, 5);
         page_->Corvel2_Click(5);
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(box().Text(), QString("beta alpha gamma"));
         page_->MnuEdit_Click(11);
         QCOMPARE(box().SelLength(), box().TextLength());
-        page_->Corvel2_Click(15);
+        page_->MnuEdit_Click(12);
         QCOMPARE(box().SelLength(), 0);
         box().SetSelStart(0);
         box().SetSelLength(5);
@@ -257,6 +257,11 @@ private slots:
         }
         page_->MnuEdit_Click(16);
         QCOMPARE(host_->Stops, 1);
+        // The toolbar's "Stop Reading" stops it too, and leaves the selection alone.
+        type("one two", 0, 3);
+        page_->Corvel2_Click(15);
+        QCOMPARE(host_->Stops, 2);
+        QCOMPARE(box().SelLength(), 3);
     }
 
     // The Editor menu opens at the right button only, and each toolbar button has its tip.

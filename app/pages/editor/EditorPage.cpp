@@ -65,7 +65,9 @@ const ToolbarButton kToolbar[21] = {
     {"Make selected text strike through",
      [](EditorPage& p) { modFormatting::ToggleStrikeThru(*p.RichTextBox2); }},
     {"Start Reading", [](EditorPage& p) { p.MnuRead_Click(1); }},
-    {"Stop Reading", [](EditorPage& p) { p.MnuEdit_Click(12); }},
+    // Its tip and picture say "Stop Reading", beside "Start Reading": it stops the reading
+    // (the Editor menu's Stop), not the selection's Select None.
+    {"Stop Reading", [](EditorPage& p) { p.MnuEdit_Click(16); }},
     {"Align selected lines to left",
      [](EditorPage& p) { modFormatting::AlignLeft(*p.RichTextBox2); }},
     {"Align selected lines to center",

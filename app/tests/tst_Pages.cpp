@@ -353,8 +353,8 @@ void PagesTest::pagesFollowTheWindowSize() {
         // Options: the lists 120 in from both sides; the sliders from 120 leave twice the
         // value label's 1200, the labels half of it after the sliders; the links (3000
         // wide) end 115 past the lists' width.
-        {"character list", f.Combo2, Width, {11220, 6720}},
-        {"voice list", f.txtTTS, Width, {11220, 6720}},
+        {"character list", f.Options->Combo2, Width, {11220, 6720}},
+        {"voice list", f.Options->txtTTS, Width, {11220, 6720}},
         {"speed slider", f.Options->Slider1[0], Width, {8940, 4440}},
         {"volume slider", f.Options->Slider1[2], Width, {8940, 4440}},
         {"speed value", f.Options->Label1[17], Left, {9660, 5160}},

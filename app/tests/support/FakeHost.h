@@ -18,6 +18,7 @@ public:
     QWidget* Window() override { return window_.get(); }
     void SetBusy(bool busy) override;
     void SetPanelText(int panel, const QString& text) override { Panels[panel] = text; }
+    void ShowStatus(const QString& text, bool busy) override;
     QProgressBar* ProgressBar(int panel) override;
     short ShowMsg(const QString& prompt, int code, const QString& title) override;
     void ShowFieldHint(QWidget* field, const QString& text, int left = 2215) override;

@@ -18,7 +18,7 @@ void FakeHost::SetBusy(bool busy) {
 
 void FakeHost::ShowStatus(const QString& text, bool busy) {
     Panels[1] = text;
-    Busy = busy;
+    StatusBusy = busy;
 }
 
 QProgressBar* FakeHost::ProgressBar(int) {

@@ -34,6 +34,8 @@ public:
     // What the page did.
     bool Busy = false;
     int BusyCalls = 0;
+    // The light ShowStatus last set in panel 1 (its text goes to Panels[1]).
+    bool StatusBusy = false;
     QMap<int, QString> Panels;
     QStringList Messages, Hints, Spoken;
     QList<QWidget*> HintFields;

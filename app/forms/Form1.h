@@ -12,6 +12,7 @@
 #include "pages/options/OptionsPage.h"
 #include "pages/reader/ReaderPage.h"
 #include "pages/save/SavePage.h"
+#include "pages/translator/TranslatorPage.h"
 #include "platform/richtext/RichTextBox.h"
 
 class QAction;
@@ -38,7 +39,7 @@ class Corvel;
 
 // The main window: seven pages behind a navigation pane, the menus and the status bar.
 // The controls keep the names and indices of the window design. The pages that are their
-// own classes (Reader, Editor, Save, Options) are built into their frames here and reach the window only as
+// own classes (Reader, Translator, Editor, Save, Options) are built into their frames here and reach the window only as
 // their PageHost; the handlers of the other pages are still declared here and defined in
 // each subsystem's own folder.
 class Form1 : public QMainWindow, public PageHost {
@@ -54,8 +55,6 @@ public:
     void Form_QueryUnload();
     void Form_Unload();
 
-    // Status panel 1: text and the busy (red) or ready (green) light.
-    void ShowStatus(const QString& text, bool busy);
     // Places the progress bar over a status bar panel.
     void FitProgressBar(int panel);
 
@@ -63,6 +62,7 @@ public:
     QWidget* Window() override;
     void SetBusy(bool busy) override;
     void SetPanelText(int panel, const QString& text) override;
+    void ShowStatus(const QString& text, bool busy) override;
     QProgressBar* ProgressBar(int panel) override;
     short ShowMsg(const QString& prompt, int code, const QString& title) override;
     void ShowFieldHint(QWidget* field, const QString& text, int left = 2215) override;
@@ -98,10 +98,7 @@ public:
     void CancelTransfer();
     void Timer5_Timer();
     void Check4Update();
-    void Corvel1_Click(int Index);
     void Corvel3_Click(int Index);
-    void Combo1_Click();
-    void Text1_Change();
     void Text3_KeyPress(int KeyAscii);
 
     // State of the window.
@@ -119,18 +116,15 @@ public:
     QFrame* Frame1 = nullptr;
     QWidget* Frame2 = nullptr;
     QVector<QWidget*> Picture1;
-    QVector<corvel::Corvel*> Corvel1, Corvel3, Corvel7, Corvel8;
+    QVector<corvel::Corvel*> Corvel3, Corvel7, Corvel8;
+    // The Dictionary page's labels and lines.
     QMap<int, QLabel*> Label1;
     QMap<int, QFrame*> Line1;
-    QMap<int, QCheckBox*> Check1;
-    QComboBox* Combo1 = nullptr;
-    TextBox* Text1 = nullptr;
-    TextBox* Text2 = nullptr;
     QLineEdit* Text3 = nullptr;
     QLineEdit* txtBall = nullptr;
     platform::richtext::RichTextBox* RTBTemp = nullptr;
     // Where two of the three browser components sit (the browser component fills them;
-    // WB3 is the Reader page's).
+    // WB2 is the Translator page's exchange, WB3 the Reader page's).
     QWidget* WB1 = nullptr;
     QWidget* WB2 = nullptr;
     StatusBar* StatusBar1 = nullptr;
@@ -157,13 +151,14 @@ public:
 
     // The pages that are their own classes.
     std::unique_ptr<ReaderPage> Reader;
+    std::unique_ptr<TranslatorPage> Translator;
     std::unique_ptr<EditorPage> Editor;
     std::unique_ptr<SavePage> Save;
     std::unique_ptr<OptionsPage> Options;
 
     // The other windows the main window unloads when it closes (the Find window is the
-    // Editor page's).
-    QPointer<QWidget> frmPreview, frmKeyBoard, frmCache, frmAbout, frmFont;
+    // Editor page's; the special character panel and Font Options the Translator's).
+    QPointer<QWidget> frmPreview, frmCache, frmAbout;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -174,7 +169,6 @@ protected:
 private:
     void BuildDesign();
     void BuildNavigationPane(QWidget* central);
-    void BuildTranslatorPage(QWidget* page);
     void BuildDictionaryPage(QWidget* page);
     void BuildMenus();
     void BuildStatusBar();

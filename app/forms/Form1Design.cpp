@@ -3,7 +3,7 @@
 #include "widgets/CorvelDesign.h"
 #include "forms/Form1.h"
 #include "shell/StatusBar.h"
-#include "shell/TextBox.h"
+#include "widgets/TextBox.h"
 #include "widgets/PageDesign.h"
 #include "widgets/Twips.h"
 
@@ -47,7 +47,7 @@ void Form1::BuildDesign() {
         Picture1.append(page);
     }
     Reader = std::make_unique<ReaderPage>(*this, Picture1[0]);
-    BuildTranslatorPage(Picture1[1]);
+    Translator = std::make_unique<TranslatorPage>(*this, Picture1[1]);
     BuildDictionaryPage(Picture1[2]);
     Editor = std::make_unique<EditorPage>(*this, Picture1[3]);
     Save = std::make_unique<SavePage>(*this, Picture1[4]);
@@ -62,6 +62,7 @@ void Form1::BuildDesign() {
     Reader->RTBTemp = RTBTemp;
     WB2 = Place(new QWidget(helpers), 1500, 0, 3000, 2000);
     WB2->setObjectName(QStringLiteral("WB2"));
+    Translator->WB2 = WB2;
 
     BuildMenus();
     BuildStatusBar();
@@ -102,26 +103,6 @@ void Form1::BuildNavigationPane(QWidget* central) {
     Corvel8.append(CorvelDesign::Create(pane, Indexed("Corvel8", 1), 60,
                                         Twips::Height(pane) - 65 - 255, 1455, 255));
     Corvel8[0]->hide();
-}
-
-void Form1::BuildTranslatorPage(QWidget* page) {
-    Combo1 = Place(new QComboBox(page), 100, 60, 3120, 315);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    ButtonRow(page, "Corvel1", {{0, 1245}, {1, 975}, {2, 975}, {8, 1245}}, 3315, 30, Corvel1);
-    Line1[4] = NewLine(page, 15);
-    Line1[3] = NewLine(page, 510);
-    Label1[6] = NewLabel(page, QStringLiteral("Text to Translate?"), 0, 600, 3000);
-    Text1 = Place(new TextBox(page), 0, 870, kPageWidth, 1795);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Label1[7] = NewLabel(page, QStringLiteral("Translation:"), 0, 2920, 2400);
-    Check1[0] = Place(new QCheckBox(QStringLiteral("Clear &Previous Translation"), page), 5200,
-                      2875, 2900, 255);
-    Check1[1] = Place(new QCheckBox(QStringLiteral("A&uto Read"), page), 3900, 2875, 1400, 255);
-    Line1[5] = NewLine(page, 3220);
-    Text2 = Place(new TextBox(page), 0, 3335, kPageWidth, 1795);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    ButtonRow(page, "Corvel1", {{3, 1020}, {4, 1020}, {5, 1020}, {6, 1560}, {7, 1680}, {9, 1020}},
-              0, 5255, Corvel1);
 }
 
 void Form1::BuildDictionaryPage(QWidget* page) {

@@ -23,7 +23,8 @@ void Form1::SetPanelText(int panel, const QString& text) {
 }
 
 QProgressBar* Form1::ProgressBar(int panel) {
-    FitProgressBar(panel);
+    if (panel != 0)
+        FitProgressBar(panel);
     return ProgressBar1;
 }
 

@@ -120,13 +120,13 @@ void Form1::Form_Unload() {
     Timer4->stop();
     Timer5->stop();
     Unload(frmPreview);
-    Unload(frmKeyBoard);
+    Unload(Translator->frmKeyBoard);
     Unload(Editor->frmFind);
     Unload(frmCache);
     Unload(frmAbout);
     Unload(frmSysTray::Instance());
     Unload(frmSplash::Instance());
-    Unload(frmFont);
+    Unload(Translator->frmFont);
     Unload(platform::desktop::HelpWindow::Current());
     modMain::SetMainForm(nullptr);
     // Nothing of the program is left open, so the process ends.

@@ -1,6 +1,6 @@
 // Connects the controls of Form1 to their handlers, passing the index of array members.
 #include "forms/Form1.h"
-#include "shell/TextBox.h"
+#include "widgets/TextBox.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -58,7 +58,7 @@ private:
 } // namespace
 
 void Form1::ConnectHandlers() {
-    ConnectArray(this, Corvel1, &Form1::Corvel1_Click);
+    Translator->ConnectHandlers();
     Editor->ConnectHandlers();
     ConnectArray(this, Corvel3, &Form1::Corvel3_Click);
     ConnectArray(this, Corvel7, &Form1::Corvel7_Click);
@@ -83,8 +83,7 @@ void Form1::ConnectHandlers() {
     ConnectMenu(this, MnuHelpConItems, &Form1::MnuHelpCon_Click);
     ConnectMenu(this, MnuHelpResItems, &Form1::MnuHelpRes_Click);
 
-    connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
-    connect(Text1, &TextBox::Change, this, &Form1::Text1_Change);
+    Translator->ConnectBoxHandlers();
     Text3->installEventFilter(new KeyPressForwarder(this, Text3));
 
     Reader->ConnectHandlers();

@@ -9,7 +9,7 @@ class RichTextBox;
 }
 
 // What a page reaches of the window that hosts it, and nothing more: the window as owner
-// of the page's dialogs, the status bar and its progress bar, messages and field hints,
+// of the page's dialogs and pointer, the status bar and its progress bar, messages and field hints,
 // the speaking character, the editor box that "Add to Editor" writes into, whether the
 // window has started, and the page switch. The main window implements it; tests drive a page alone with a fake.
 class PageHost {
@@ -22,7 +22,9 @@ public:
     virtual void SetBusy(bool busy) = 0;
     // The text of status bar panel 1 to 7.
     virtual void SetPanelText(int panel, const QString& text) = 0;
-    // The progress bar, laid over a status bar panel.
+    // Status panel 1: a text and the busy (red) or ready (green) light, the pointer as it is.
+    virtual void ShowStatus(const QString& text, bool busy) = 0;
+    // The progress bar, laid over a status bar panel; with panel 0, left where it lies.
     virtual QProgressBar* ProgressBar(int panel) = 0;
     // A message box, or the speaking character's balloon; returns the button pressed.
     virtual short ShowMsg(const QString& prompt, int code, const QString& title) = 0;

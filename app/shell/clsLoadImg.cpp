@@ -52,8 +52,8 @@ QPixmap clsLoadImg::LoadPicture(const QString& relativePath) {
 }
 
 void clsLoadImg::LoadAllPics(Form1& f) {
-    SetPictures(f.Corvel1, QStringLiteral("data/icons/trans/"));
-    SetCaptions(f.Corvel1,
+    SetPictures(f.Translator->Corvel1, QStringLiteral("data/icons/trans/"));
+    SetCaptions(f.Translator->Corvel1,
                 {QStringLiteral("Trans&late"), QStringLiteral("&Stop"), QStringLiteral("Cl&ear"),
                  QStringLiteral("&Read"), QStringLiteral("St&op"), QStringLiteral("&Copy"),
                  QStringLiteral("A&dd to Editor"), QStringLiteral("Copy to &Editor"),
@@ -101,7 +101,7 @@ void clsLoadImg::LoadAllPics(Form1& f) {
     f.Options->Corvel5.at(1)->SetCaption(QStringLiteral("&Apply"));
     f.Options->Corvel5.at(1)->SetMaskColor(kMagenta);
     f.Options->Corvel5.at(1)->SetButtonType(corvel::Corvel::OfficeXP);
-    f.Options->Corvel5.at(1)->SetPictureNormal(f.Corvel1.at(0)->PictureNormal());
+    f.Options->Corvel5.at(1)->SetPictureNormal(f.Translator->Corvel1.at(0)->PictureNormal());
 
     SetPictures(f.Reader->Corvel6, QStringLiteral("data/icons/read/"));
     SetCaptions(f.Reader->Corvel6, {QStringLiteral("&Open Document"), QStringLiteral("&Read"),

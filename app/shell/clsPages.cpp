@@ -48,8 +48,8 @@ void clsPages::ShowPage(int page) {
     for (corvel::Corvel* b : form_.Corvel7)
         b->SetValue(false);
     if (page != 0) {
-        Unload(form_.frmKeyBoard);
-        Unload(form_.frmFont);
+        Unload(form_.Translator->frmKeyBoard);
+        Unload(form_.Translator->frmFont);
     }
     if (page != 2)
         Unload(form_.frmCache);

@@ -2,7 +2,7 @@
 
 #include "core/ErrorTrap.h"
 #include "forms/Form1.h"
-#include "shell/TextBox.h"
+#include "widgets/TextBox.h"
 #include "widgets/Twips.h"
 
 #include <QCheckBox>
@@ -101,53 +101,54 @@ void clsResize::RunPageLayout(int container) {
 
 void clsResize::Pic5Resize() {
     Form1& f = form_;
-    QWidget* page = f.Picture1.at(1);
+    TranslatorPage& t = *f.Translator;
+    QWidget* page = t.Page;
     const int W = Width(page);
     const int H = Height(page);
     int lineY = 0;
-    Skip([&] { SetHeight(f.Text1, (f.isMaximized() ? 33 : 30) * H / 100); });
+    Skip([&] { SetHeight(t.Text1, (f.isMaximized() ? 33 : 30) * H / 100); });
     Skip([&] {
-        QLabel* label = f.Label1.value(7);
-        SetTop(label, Bottom(f.Text1) + Height(label));
-        SetTop(f.Check1.value(0), Top(label) - 45);
-        SetTop(f.Check1.value(1), Top(label) - 45);
+        QLabel* label = t.Label1.value(7);
+        SetTop(label, Bottom(t.Text1) + Height(label));
+        SetTop(t.Check1.value(0), Top(label) - 45);
+        SetTop(t.Check1.value(1), Top(label) - 45);
     });
     Skip([&] {
-        QLabel* label = f.Label1.value(7);
+        QLabel* label = t.Label1.value(7);
         lineY = Bottom(label) + 45;
-        SetTop(f.Line1.value(5), lineY);
+        SetTop(t.Line1.value(5), lineY);
     });
     Skip([&] {
-        SetHeight(f.Text2, Height(f.Text1));
-        SetTop(f.Text2, lineY + 115);
+        SetHeight(t.Text2, Height(t.Text1));
+        SetTop(t.Text2, lineY + 115);
     });
     Skip([&] {
-        const int top = Bottom(f.Text2) + Height(f.Corvel1.at(3)) / 3;
+        const int top = Bottom(t.Text2) + Height(t.Corvel1.at(3)) / 3;
         for (int i : {3, 4, 5, 6, 7, 9})
-            SetTop(f.Corvel1.at(i), top);
+            SetTop(t.Corvel1.at(i), top);
     });
     Skip([&] {
-        SetWidth(f.Text1, W - Left(f.Text1));
-        SetWidth(f.Text2, W - Left(f.Text2));
+        SetWidth(t.Text1, W - Left(t.Text1));
+        SetWidth(t.Text2, W - Left(t.Text2));
     });
     Skip([&] {
-        SetWidth(f.Combo1, W - Width(f.Corvel1.at(0)) - Width(f.Corvel1.at(1)) -
-                               Width(f.Corvel1.at(2)) - Width(f.Corvel1.at(8)) - 480 - 120);
-        QWidget* before = f.Combo1;
+        SetWidth(t.Combo1, W - Width(t.Corvel1.at(0)) - Width(t.Corvel1.at(1)) -
+                               Width(t.Corvel1.at(2)) - Width(t.Corvel1.at(8)) - 480 - 120);
+        QWidget* before = t.Combo1;
         for (int i : {0, 1, 2, 8}) {
-            SetLeft(f.Corvel1.at(i), Right(before) + 95);
-            before = f.Corvel1.at(i);
+            SetLeft(t.Corvel1.at(i), Right(before) + 95);
+            before = t.Corvel1.at(i);
         }
     });
     Skip([&] {
-        QCheckBox* clear = f.Check1.value(0);
-        QCheckBox* autoRead = f.Check1.value(1);
+        QCheckBox* clear = t.Check1.value(0);
+        QCheckBox* autoRead = t.Check1.value(1);
         SetLeft(clear, W - Width(clear) - 45);
         SetLeft(autoRead, Left(clear) - Width(autoRead) - 115);
     });
     Skip([&] {
         for (int i : {3, 4, 5})
-            LineEndsAt(f.Line1.value(i), W);
+            LineEndsAt(t.Line1.value(i), W);
     });
 }
 

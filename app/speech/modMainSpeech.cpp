@@ -8,7 +8,7 @@
 #include "platform/agent/AgentCharacter.h"
 #include "platform/agent/CharacterFolder.h"
 #include "platform/agent/MessageBalloon.h"
-#include "shell/TextBox.h"
+#include "widgets/TextBox.h"
 #include "widgets/Twips.h"
 #include "speech/AgentHost.h"
 #include "speech/SpeechTags.h"
@@ -79,34 +79,8 @@ void SpeakText(const QString& text) {
 
 namespace speech {
 
-namespace {
-
-// Field hints: a balloon tip under the field on newer desktops, else a message.
-void Hint(Form1& form, QWidget* field, const QString& text) {
-    if (!modMain::IsXPPlus) {
-        modMain::ShowMsg(text, 64, modMain::ProductName);
-        return;
-    }
-    QWidget* container = form.txtBall->parentWidget();
-    const QPoint at = container->mapFromGlobal(field->mapToGlobal(QPoint(0, 0)));
-    Twips::SetLeft(form.txtBall, 2215);
-    Twips::SetTop(form.txtBall, Twips::FromPixels(container, at.y()) + 240);
-    modMain::ShowBalloonTip(form.txtBall, modMain::ProductName, text);
-}
-
-} // namespace
-
 void NoTTS(Form1& form) {
     form.Corvel7_Click(5);
-}
-
-void ReadTranslation(Form1& form) {
-    const QString text = form.Text2->Text();
-    if (text.isEmpty()) {
-        Hint(form, form.Text2, QStringLiteral("There is no text to Read"));
-        return;
-    }
-    modMain::SpeakText(SpeechTags::Prefix() + text);
 }
 
 QString EditorTextToRead(platform::richtext::RichTextBox& editor, bool selection,

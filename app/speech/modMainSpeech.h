@@ -28,9 +28,8 @@ namespace speech {
 
 // Form1's NoTTS: the Options page with the no-engine notice.
 void NoTTS(Form1& form);
-// The Translator page's "&Read" (Corvel1(3)) and "St&op" (Corvel1(4)), and the Editor's
-// "Stop" (MnuEdit(16)), for the handlers that own those indices.
-void ReadTranslation(Form1& form);
+// Stops the character's reading: the host's StopSpeaking, for the Translator page's
+// "St&op" (Corvel1(4)) and the Editor's "Stop" (MnuEdit(16)).
 void StopReading();
 // What the Editor's "Read Selection" (the selected text) or "Read All" (the whole text,
 // also what is still loading) speaks, after `lead`: a long text is copied once.

@@ -6,7 +6,7 @@
 #include "platform/desktop/SoundPlayer.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
-#include "shell/TextBox.h"
+#include "widgets/TextBox.h"
 #include "widgets/Twips.h"
 #include "shell/clsPages.h"
 #include "shell/clsResize.h"
@@ -155,8 +155,8 @@ void PagesTest::leavingAPageClosesItsWindows() {
     QPointer<QWidget> keyboard = new QWidget;
     QPointer<QWidget> font = new QWidget;
     QPointer<QWidget> history = new QWidget;
-    form_->frmKeyBoard = keyboard;
-    form_->frmFont = font;
+    form_->Translator->frmKeyBoard = keyboard;
+    form_->Translator->frmFont = font;
     form_->frmCache = history;
 
     form_->Pages->ShowPage(2); // Translator left: panel and font window close
@@ -169,7 +169,7 @@ void PagesTest::leavingAPageClosesItsWindows() {
     QVERIFY(history.isNull());
 
     QPointer<QWidget> keyboard2 = new QWidget;
-    form_->frmKeyBoard = keyboard2;
+    form_->Translator->frmKeyBoard = keyboard2;
     form_->Pages->ShowPage(0); // arriving on the Translator keeps its panel
     QVERIFY(!keyboard2.isNull());
     delete keyboard2.data();
@@ -291,30 +291,30 @@ void PagesTest::pagesFollowTheWindowSize() {
         // high) one label's height below it, the check boxes 45 above the label; the line
         // 45 below the label, the result box as high 115 below the line; the buttons
         // (375 high) a third of their height below it.
-        {"source box", f.Text1, Height, {2538, 1638}},
-        {"source box", f.Text1, Width, {11460, 6960}},
-        {"label between the boxes", f.Label1[7], Top, {3663, 2763}},
-        {"Clear check box", f.Check1[0], Top, {3618, 2718}},
-        {"Auto Read check box", f.Check1[1], Top, {3618, 2718}},
-        {"line above the result", f.Line1[5], Top, {3963, 3063}},
-        {"result box", f.Text2, Top, {4078, 3178}},
-        {"result box", f.Text2, Height, {2538, 1638}},
-        {"result box", f.Text2, Width, {11460, 6960}},
-        {"Read button", f.Corvel1[3], Top, {6741, 4941}},
-        {"Font button", f.Corvel1[9], Top, {6741, 4941}},
+        {"source box", f.Translator->Text1, Height, {2538, 1638}},
+        {"source box", f.Translator->Text1, Width, {11460, 6960}},
+        {"label between the boxes", f.Translator->Label1[7], Top, {3663, 2763}},
+        {"Clear check box", f.Translator->Check1[0], Top, {3618, 2718}},
+        {"Auto Read check box", f.Translator->Check1[1], Top, {3618, 2718}},
+        {"line above the result", f.Translator->Line1[5], Top, {3963, 3063}},
+        {"result box", f.Translator->Text2, Top, {4078, 3178}},
+        {"result box", f.Translator->Text2, Height, {2538, 1638}},
+        {"result box", f.Translator->Text2, Width, {11460, 6960}},
+        {"Read button", f.Translator->Corvel1[3], Top, {6741, 4941}},
+        {"Font button", f.Translator->Corvel1[9], Top, {6741, 4941}},
         // The language list leaves room for its four buttons (1245, 975, 975, 1245 wide),
         // 480 and 120; from 100, each button 95 after the one before.
-        {"language list", f.Combo1, Width, {6420, 1920}},
-        {"Translate button", f.Corvel1[0], Left, {6615, 2115}},
-        {"Stop button", f.Corvel1[1], Left, {7955, 3455}},
-        {"Clear button", f.Corvel1[2], Left, {9025, 4525}},
-        {"KeyBoard button", f.Corvel1[8], Left, {10095, 5595}},
+        {"language list", f.Translator->Combo1, Width, {6420, 1920}},
+        {"Translate button", f.Translator->Corvel1[0], Left, {6615, 2115}},
+        {"Stop button", f.Translator->Corvel1[1], Left, {7955, 3455}},
+        {"Clear button", f.Translator->Corvel1[2], Left, {9025, 4525}},
+        {"KeyBoard button", f.Translator->Corvel1[8], Left, {10095, 5595}},
         // The check boxes (2900 and 1400 wide) close to the right: 45 and 115 apart.
-        {"Clear check box", f.Check1[0], Left, {8515, 4015}},
-        {"Auto Read check box", f.Check1[1], Left, {7000, 2500}},
-        {"top line", f.Line1[4], Right, {11460, 6960}},
-        {"line above the source", f.Line1[3], Right, {11460, 6960}},
-        {"line above the result", f.Line1[5], Right, {11460, 6960}},
+        {"Clear check box", f.Translator->Check1[0], Left, {8515, 4015}},
+        {"Auto Read check box", f.Translator->Check1[1], Left, {7000, 2500}},
+        {"top line", f.Translator->Line1[4], Right, {11460, 6960}},
+        {"line above the source", f.Translator->Line1[3], Right, {11460, 6960}},
+        {"line above the result", f.Translator->Line1[5], Right, {11460, 6960}},
 
         // Dictionary: the word box leaves 485 and its four buttons (1560, 975, 975, 1110);
         // the first button 65 after it, the others 95 apart. The browser from 1110 down

@@ -193,7 +193,7 @@ void StartUpTest::loadSequenceSetsUpTheWindow() {
     }
     QVERIFY(form.Corvel7[0]->Value());
     QCOMPARE(form.Save->Corvel4->PictureNormal().Image(), form.Editor->Corvel2[0]->PictureNormal().Image());
-    QCOMPARE(form.Options->Corvel5[1]->PictureNormal().Image(), form.Corvel1[0]->PictureNormal().Image());
+    QCOMPARE(form.Options->Corvel5[1]->PictureNormal().Image(), form.Translator->Corvel1[0]->PictureNormal().Image());
     QVERIFY(!form.Options->Corvel5[1]->Enabled());
 
     for (int i = 0; i < form.Picture1.size(); ++i)
@@ -245,11 +245,11 @@ void StartUpTest::closingUnloadsEveryWindowInOrder() {
         return window;
     };
     form->frmPreview = track(new QWidget(form), "frmPreview");
-    form->frmKeyBoard = track(new QWidget(form), "frmKeyBoard");
+    form->Translator->frmKeyBoard = track(new QWidget(form), "frmKeyBoard");
     form->Editor->frmFind = track(new QWidget(form), "frmFind");
     form->frmCache = track(new QWidget(form), "frmCache");
     form->frmAbout = track(new QWidget(form), "frmAbout");
-    form->frmFont = track(new QWidget(form), "frmFont");
+    form->Translator->frmFont = track(new QWidget(form), "frmFont");
     track(frmSysTray::Create(), "frmSysTray");
     track(frmSplash::Create(), "frmSplash");
     track(form, "Form1");

@@ -2,7 +2,7 @@
 #include "editor/clsUndo.h"
 #include "editor/modFormatting.h"
 #include "pages/editor/frmFind.h"
-#include "forms/frmFont.h"
+#include "pages/translator/frmFont.h"
 #include "support/DesktopScript.h"
 
 #include <QCheckBox>

@@ -14,11 +14,11 @@
 #include "platform/browser/NetworkState.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
-#include "shell/TextBox.h"
+#include "widgets/TextBox.h"
 #include "support/DesktopScript.h"
 #include "support/TestHome.h"
 #include "support/XSession.h"
-#include "translation/TranslationExchange.h"
+#include "pages/translator/TranslationExchange.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -264,14 +264,14 @@ void FirstRunTest::aNewUsersFirstStartRepairsRestartsAndTranslates() {
         Form1 form;
         form.Form_Load();
         form.Form_Activate();
-        TranslationExchange::Of(form).SetHomePage("http://" + address + "/");
-        form.Combo1->setCurrentIndex(form.Combo1->findText("English to French"));
-        form.Combo1_Click();
-        form.Text1->SetText("The house is big.");
-        form.Corvel1_Click(0);
+        form.Translator->Exchange().SetHomePage("http://" + address + "/");
+        form.Translator->Combo1->setCurrentIndex(form.Translator->Combo1->findText("English to French"));
+        form.Translator->Combo1_Click();
+        form.Translator->Text1->SetText("The house is big.");
+        form.Translator->Corvel1_Click(0);
         QTRY_COMPARE_WITH_TIMEOUT(form.StatusBar1->Panel(1)->Text(),
                                   QStringLiteral("Translation Completed..."), 120000);
-        QVERIFY2(form.Text2->Text().contains("maison"), qPrintable(form.Text2->Text()));
+        QVERIFY2(form.Translator->Text2->Text().contains("maison"), qPrintable(form.Translator->Text2->Text()));
     }
     platform::browser::SetOnlineOverride(std::nullopt);
     QVERIFY2(!ReadFile(output).contains("not as parlavox-service"), ReadFile(output).constData());

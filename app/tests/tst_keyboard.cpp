@@ -1,8 +1,8 @@
 // The special character panel: its lists, where it opens, what a choice types into the
 // Translator's source box, and Escape.
 #include "forms/Form1.h"
-#include "forms/frmKeyBoard.h"
-#include "shell/TextBox.h"
+#include "pages/translator/frmKeyBoard.h"
+#include "widgets/TextBox.h"
 #include "widgets/Twips.h"
 #include "support/DesktopScript.h"
 
@@ -18,8 +18,8 @@ class KeyBoardTest : public QObject {
     std::unique_ptr<Form1> form_;
 
     frmKeyBoard* openPanel() {
-        form_->Corvel1_Click(8);
-        return qobject_cast<frmKeyBoard*>(form_->frmKeyBoard.data());
+        form_->Translator->Corvel1_Click(8);
+        return qobject_cast<frmKeyBoard*>(form_->Translator->frmKeyBoard.data());
     }
 
 private slots:
@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(box->itemText(0), header);
         QCOMPARE(shown, characters);
         // Opening inserted nothing.
-        QVERIFY(form_->Text1->Text().isEmpty());
+        QVERIFY(form_->Translator->Text1->Text().isEmpty());
     }
 
     void choicesTypeAtTheCaret_data() {
@@ -110,13 +110,13 @@ private slots:
         frmKeyBoard* panel = openPanel();
         if (entry == 0)
             panel->Combo1[list]->setCurrentIndex(1); // so that the header is a change
-        form_->Text1->SetText(text);
-        form_->Text1->SetSelStart(selStart);
-        form_->Text1->SetSelLength(selLength);
+        form_->Translator->Text1->SetText(text);
+        form_->Translator->Text1->SetSelStart(selStart);
+        form_->Translator->Text1->SetSelLength(selLength);
         panel->Combo1[list]->setCurrentIndex(entry);
-        QCOMPARE(form_->Text1->Text(), result);
-        QCOMPARE(form_->Text1->SelStart(), caret);
-        QCOMPARE(form_->Text1->SelLength(), 0);
+        QCOMPARE(form_->Translator->Text1->Text(), result);
+        QCOMPARE(form_->Translator->Text1->SelStart(), caret);
+        QCOMPARE(form_->Translator->Text1->SelLength(), 0);
         // The list keeps showing the choice.
         QCOMPARE(panel->Combo1[list]->currentIndex(), entry);
     }
@@ -126,10 +126,10 @@ private slots:
         QComboBox* e = panel->Combo1[1];
         e->setCurrentIndex(4);
         e->setCurrentIndex(4);
-        QCOMPARE(form_->Text1->Text(), QString::fromUtf8("é"));
+        QCOMPARE(form_->Translator->Text1->Text(), QString::fromUtf8("é"));
         e->setCurrentIndex(2);
         e->setCurrentIndex(4);
-        QCOMPARE(form_->Text1->Text(), QString::fromUtf8("éèé"));
+        QCOMPARE(form_->Translator->Text1->Text(), QString::fromUtf8("éèé"));
     }
 
     // Coming back from the panel (or a menu) gives the focus back to Text1; only a person's
@@ -146,15 +146,15 @@ private slots:
         QFETCH(int, reason);
         QFETCH(bool, selectsAll);
         form_->FillLanguagePairs();
-        form_->Text1->SetText("Mdchen");
-        form_->Text1->SetSelStart(1);
+        form_->Translator->Text1->SetText("Mdchen");
+        form_->Translator->Text1->SetSelStart(1);
         QFocusEvent focusIn(QEvent::FocusIn, Qt::FocusReason(reason));
-        QCoreApplication::sendEvent(form_->Text1, &focusIn);
+        QCoreApplication::sendEvent(form_->Translator->Text1, &focusIn);
         QCoreApplication::processEvents();
-        QCOMPARE(form_->Text1->SelLength(), selectsAll ? 6 : 0);
+        QCOMPARE(form_->Translator->Text1->SelLength(), selectsAll ? 6 : 0);
         if (!selectsAll) {
             openPanel()->Combo1[0]->setCurrentIndex(2);
-            QCOMPARE(form_->Text1->Text().size(), 7);
+            QCOMPARE(form_->Translator->Text1->Text().size(), 7);
         }
     }
 
@@ -162,15 +162,15 @@ private slots:
         frmKeyBoard* panel = openPanel();
         QPointer<frmKeyBoard> alive(panel);
         // The target is Text1 whichever box has the focus.
-        form_->Text2->setFocus();
+        form_->Translator->Text2->setFocus();
         QComboBox* a = panel->Combo1[0];
         QTest::keyClick(a, Qt::Key_Down);
         QTest::keyClick(a, Qt::Key_Down);
-        QCOMPARE(form_->Text1->Text(), QString::fromUtf8("Àà"));
-        QVERIFY(form_->Text2->Text().isEmpty());
+        QCOMPARE(form_->Translator->Text1->Text(), QString::fromUtf8("Àà"));
+        QVERIFY(form_->Translator->Text2->Text().isEmpty());
         QTest::keyClick(a, Qt::Key_Escape);
         QTRY_VERIFY(alive.isNull());
-        QVERIFY(form_->frmKeyBoard.isNull());
+        QVERIFY(form_->Translator->frmKeyBoard.isNull());
         // Opened again, it starts afresh with its headers shown.
         QCOMPARE(openPanel()->Combo1[0]->currentIndex(), 0);
     }

@@ -11,9 +11,9 @@
 #include "platform/desktop/MessageBox.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
-#include "shell/TextBox.h"
+#include "widgets/TextBox.h"
 #include "support/DesktopScript.h"
-#include "translation/TranslationExchange.h"
+#include "pages/translator/TranslationExchange.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -413,10 +413,10 @@ void LocalServiceTest::theProgramsOwnInstanceStartsNothingInTests() {
 }
 
 void LocalServiceTest::StartTranslation(Form1& form) {
-    form.Combo1->setCurrentIndex(form.Combo1->findText("English to French"));
-    form.Combo1_Click();
-    form.Text1->SetText("The house is big.");
-    form.Corvel1_Click(0);
+    form.Translator->Combo1->setCurrentIndex(form.Translator->Combo1->findText("English to French"));
+    form.Translator->Combo1_Click();
+    form.Translator->Text1->SetText("The house is big.");
+    form.Translator->Corvel1_Click(0);
 }
 
 void LocalServiceTest::aTranslationWaitsForTheServiceTheProgramStarted() {
@@ -436,7 +436,7 @@ void LocalServiceTest::aTranslationWaitsForTheServiceTheProgramStarted() {
     form.Form_Activate();
     modSettings::Settings().AgentOn = QStringLiteral("0");
     script.clearRecords();
-    TranslationExchange& exchange = TranslationExchange::Of(form);
+    TranslationExchange& exchange = form.Translator->Exchange();
     exchange.SetHomePage(home);
     // The load's "about:blank" has come in.
     QTRY_VERIFY(!exchange.WB2().Busy());
@@ -472,12 +472,12 @@ void LocalServiceTest::stopEndsTheWait() {
     form.Form_Load();
     form.Form_Activate();
     modSettings::Settings().AgentOn = QStringLiteral("0");
-    TranslationExchange::Of(form).SetHomePage(home);
-    QTRY_VERIFY(!TranslationExchange::Of(form).WB2().Busy());
+    form.Translator->Exchange().SetHomePage(home);
+    QTRY_VERIFY(!form.Translator->Exchange().WB2().Busy());
     StartTranslation(form);
-    TranslationExchange::Of(form).Stop();
-    QVERIFY(!TranslationExchange::Of(form).RequestActive);
-    QVERIFY(form.Text1->isEnabled());
+    form.Translator->Exchange().Stop();
+    QVERIFY(!form.Translator->Exchange().RequestActive);
+    QVERIFY(form.Translator->Text1->isEnabled());
 
     PortServer listening(port, 200, ReadyBody);
     QTRY_COMPARE(service.CurrentState(), LocalService::State::Ready);

@@ -9,10 +9,10 @@
 #include "platform/browser/WebBrowser.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
-#include "shell/TextBox.h"
+#include "widgets/TextBox.h"
 #include "support/DesktopScript.h"
 #include "translation/LanguagePairs.h"
-#include "translation/TranslationExchange.h"
+#include "pages/translator/TranslationExchange.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +34,7 @@ private slots:
     void lookUpAWordAndStoreItsMeaning();
 
 private:
-    TranslationExchange& exchange() { return TranslationExchange::Of(*form_); }
+    TranslationExchange& exchange() { return form_->Translator->Exchange(); }
     QString status() const { return form_->StatusBar1->Panel(1)->Text(); }
 
     std::unique_ptr<DesktopScript> script_;
@@ -102,21 +102,21 @@ void ServiceEndToEndTest::homePageIsTheFormTheProgramFills() {
 }
 
 void ServiceEndToEndTest::englishToFrench() {
-    form_->Combo1->setCurrentIndex(form_->Combo1->findText("English to French"));
-    form_->Combo1_Click();
+    form_->Translator->Combo1->setCurrentIndex(form_->Translator->Combo1->findText("English to French"));
+    form_->Translator->Combo1_Click();
     QCOMPARE(exchange().PairCode, QStringLiteral("en_fr"));
-    form_->Text1->SetText("The house is big.\r\nThe cat sleeps in the garden.");
-    form_->Corvel1_Click(0);
+    form_->Translator->Text1->SetText("The house is big.\r\nThe cat sleeps in the garden.");
+    form_->Translator->Corvel1_Click(0);
     QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Translation Completed..."), 60000);
     // The right words on the right lines; how the engine phrases them is its own.
-    const QString french = form_->Text2->Text();
+    const QString french = form_->Translator->Text2->Text();
     const QStringList lines = french.split("\r\n");
     QVERIFY2(lines.size() == 2, qPrintable(french));
     QVERIFY2(lines[0].contains("maison", Qt::CaseInsensitive) && lines[0].contains("grand"),
              qPrintable(french));
     QVERIFY2(lines[1].contains("chat", Qt::CaseInsensitive) && lines[1].contains("jardin"),
              qPrintable(french));
-    QVERIFY(form_->Text1->isEnabled() && form_->Combo1->isEnabled());
+    QVERIFY(form_->Translator->Text1->isEnabled() && form_->Translator->Combo1->isEnabled());
 }
 
 void ServiceEndToEndTest::lookUpAWordAndStoreItsMeaning() {

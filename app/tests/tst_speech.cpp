@@ -10,7 +10,7 @@
 #include "platform/desktop/ProgramRunner.h"
 #include "platform/desktop/Shell.h"
 #include "platform/richtext/RichTextBox.h"
-#include "shell/TextBox.h"
+#include "widgets/TextBox.h"
 #include "speech/AgentHost.h"
 #include "speech/SpeechTags.h"
 #include "speech/VoiceList.h"
@@ -205,14 +205,14 @@ private slots:
         QSignalSpy started(&c, &platform::agent::AgentCharacter::SpeakingStarted);
         c.Hide(true);
         // Only spaces is still a text to read.
-        form_->Text2->SetText("   ");
-        speech::ReadTranslation(*form_);
+        form_->Translator->Text2->SetText("   ");
+        form_->Translator->ReadTranslation();
         QVERIFY(c.Visible());
         QVERIFY(c.IsBusy());
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 5000);
         // A new read restarts with the new text: reading comes first again.
-        form_->Text2->SetText("A longer translation to be read aloud by the character.");
-        speech::ReadTranslation(*form_);
+        form_->Translator->Text2->SetText("A longer translation to be read aloud by the character.");
+        form_->Translator->ReadTranslation();
         QVERIFY(!c.IsSpeaking());
         QCOMPARE(c.CurrentAnimation(), QString("read"));
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 2, 5000);
@@ -224,8 +224,8 @@ private slots:
 
     void emptyTextsGiveTheirNotices() {
         modSettings::Settings().AgentOn = "0";
-        form_->Text2->SetText("");
-        speech::ReadTranslation(*form_);
+        form_->Translator->Text2->SetText("");
+        form_->Translator->ReadTranslation();
         form_->Editor->MnuRead_Click(0);
         form_->Editor->MnuRead_Click(1);
         const auto shown = MessageBox::shown();
@@ -262,8 +262,8 @@ private slots:
         form_->Options->txtTTS->clear();
         form_->Options->ShowNoVoiceEntry();
         QCOMPARE(Items(form_->Options->txtTTS), QStringList{VoiceList::NoEngineEntry});
-        form_->Text2->SetText("Hello");
-        speech::ReadTranslation(*form_);
+        form_->Translator->Text2->SetText("Hello");
+        form_->Translator->ReadTranslation();
         QVERIFY(!AgentHost::CurrentCharacter().IsBusy());
         const auto shown = MessageBox::shown();
         QCOMPARE(shown.size(), 1);

@@ -7,11 +7,11 @@
 #include "platform/desktop/SoundPlayer.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
-#include "shell/TextBox.h"
+#include "widgets/TextBox.h"
 #include "support/DesktopScript.h"
 #include "support/LocalHttpServer.h"
 #include "translation/LanguagePairs.h"
-#include "translation/TranslationExchange.h"
+#include "pages/translator/TranslationExchange.h"
 #include "translation/clsUpdate.h"
 
 #include <QCheckBox>
@@ -111,7 +111,7 @@ private slots:
     void updateCheckAlwaysFetchesAnew();
 
 private:
-    TranslationExchange& exchange() { return TranslationExchange::Of(*form_); }
+    TranslationExchange& exchange() { return form_->Translator->Exchange(); }
     QString status() const { return form_->StatusBar1->Panel(1)->Text(); }
     void pick(const QString& pair);
     void translate(const QString& text);
@@ -148,11 +148,11 @@ void TranslationServiceTest::init() {
     exchange().Stop();
     exchange().PendingText.clear();
     exchange().SetHomePage(site_->url("/"));
-    form_->Combo1->setCurrentIndex(-1);
-    form_->Check1[0]->setChecked(false);
-    form_->Check1[1]->setChecked(false);
-    form_->Text1->SetText(QString());
-    form_->Text2->SetText(QString());
+    form_->Translator->Combo1->setCurrentIndex(-1);
+    form_->Translator->Check1[0]->setChecked(false);
+    form_->Translator->Check1[1]->setChecked(false);
+    form_->Translator->Text1->SetText(QString());
+    form_->Translator->Text2->SetText(QString());
     QSignalSpy blank(&exchange().WB2(), &platform::browser::WebBrowser::DocumentComplete);
     exchange().WB2().Navigate2(QStringLiteral("about:blank"));
     QTRY_VERIFY(!blank.isEmpty());
@@ -168,13 +168,13 @@ void TranslationServiceTest::cleanup() {
 }
 
 void TranslationServiceTest::pick(const QString& pair) {
-    form_->Combo1->setCurrentIndex(form_->Combo1->findText(pair));
-    form_->Combo1_Click();
+    form_->Translator->Combo1->setCurrentIndex(form_->Translator->Combo1->findText(pair));
+    form_->Translator->Combo1_Click();
 }
 
 void TranslationServiceTest::translate(const QString& text) {
-    form_->Text1->SetText(text);
-    form_->Corvel1_Click(0);
+    form_->Translator->Text1->SetText(text);
+    form_->Translator->Corvel1_Click(0);
 }
 
 // A translation that goes through, the service answering as init() sets it up. Whatever an
@@ -185,10 +185,10 @@ void TranslationServiceTest::translatesAfterwards() {
     exchange().WB2().setRequestTimeout(60000);
     MessageBox::clearShown();
     pick(QStringLiteral("English to French"));
-    form_->Check1[0]->setChecked(true);
+    form_->Translator->Check1[0]->setChecked(true);
     translate(QStringLiteral("afterwards"));
     QTRY_COMPARE(status(), QStringLiteral("Translation Completed..."));
-    QCOMPARE(form_->Text2->Text(), QStringLiteral("en_fr:afterwards"));
+    QCOMPARE(form_->Translator->Text2->Text(), QStringLiteral("en_fr:afterwards"));
     QCOMPARE(MessageBox::shown().size(), 0);
 }
 
@@ -205,11 +205,11 @@ void TranslationServiceTest::roundTripSendsPairAndTextAndPlacesTheResult() {
     const QString text = QString::fromUtf8("Gr\u00fc\u00dfe & caf\u00e9\r\nsecond line");
     translate(text);
     QCOMPARE(status(), QStringLiteral("Connecting, Please Wait..."));
-    QVERIFY(!form_->Text1->isEnabled() && !form_->Combo1->isEnabled());
+    QVERIFY(!form_->Translator->Text1->isEnabled() && !form_->Translator->Combo1->isEnabled());
     QTRY_COMPARE(status(), QStringLiteral("Translation Completed..."));
-    QCOMPARE(form_->Text2->Text(), "en_fr:" + text);
-    QVERIFY(form_->Text1->isEnabled() && form_->Text2->isEnabled() && form_->Combo1->isEnabled());
-    QVERIFY(form_->Corvel1[0]->isEnabled());
+    QCOMPARE(form_->Translator->Text2->Text(), "en_fr:" + text);
+    QVERIFY(form_->Translator->Text1->isEnabled() && form_->Translator->Text2->isEnabled() && form_->Translator->Combo1->isEnabled());
+    QVERIFY(form_->Translator->Corvel1[0]->isEnabled());
     const QStringList sounds = SoundPlayer::played();
     QCOMPARE(sounds.size(), 2);
     QVERIFY(sounds[0].endsWith("start.wav") && sounds[1].endsWith("done.wav"));
@@ -222,10 +222,10 @@ void TranslationServiceTest::secondTranslationAppendsOrReplaces() {
     translate(QStringLiteral("eins"));
     QTRY_COMPARE(status(), QStringLiteral("Translation Completed..."));
     translate(QStringLiteral("zwei"));
-    QTRY_COMPARE(form_->Text2->Text(), QStringLiteral("de_en:eins\r\n\r\nde_en:zwei"));
-    form_->Check1[0]->setChecked(true);
+    QTRY_COMPARE(form_->Translator->Text2->Text(), QStringLiteral("de_en:eins\r\n\r\nde_en:zwei"));
+    form_->Translator->Check1[0]->setChecked(true);
     translate(QStringLiteral("drei"));
-    QTRY_COMPARE(form_->Text2->Text(), QStringLiteral("de_en:drei"));
+    QTRY_COMPARE(form_->Translator->Text2->Text(), QStringLiteral("de_en:drei"));
 }
 
 void TranslationServiceTest::serviceFailuresTakeTheFailurePath_data() {
@@ -251,7 +251,7 @@ void TranslationServiceTest::serviceFailuresTakeTheFailurePath() {
     QCOMPARE(shown.code, 16);
     QVERIFY(shown.prompt.contains("Error ID: 91\r\n\r\nThis error may occur"));
     QCOMPARE(status(), QStringLiteral("Translation Failed..."));
-    QVERIFY(form_->Text1->isEnabled() && form_->Corvel1[0]->isEnabled());
+    QVERIFY(form_->Translator->Text1->isEnabled() && form_->Translator->Corvel1[0]->isEnabled());
     QVERIFY(!exchange().RequestActive);
     // The troubleshooting help opens, once, where the help pages are installed.
     QCOMPARE(Shell::opened().size(), 1);
@@ -263,7 +263,7 @@ void TranslationServiceTest::resultWithoutSecondElementGivesAnEmptyTranslation()
     pick(QStringLiteral("English to French"));
     translate(QStringLiteral("hello"));
     QTRY_COMPARE(status(), QStringLiteral("Translation Completed..."));
-    QCOMPARE(form_->Text2->Text(), QString());
+    QCOMPARE(form_->Translator->Text2->Text(), QString());
     QVERIFY(SoundPlayer::played().last().endsWith("done.wav"));
 }
 
@@ -313,9 +313,9 @@ void TranslationServiceTest::resultThatFailsToLoadTakesTheFailurePath() {
     QVERIFY(MessageBox::shown().front().prompt.contains(
         QStringLiteral("Error ID: %1\r\n").arg(errorId)));
     QCOMPARE(status(), QStringLiteral("Translation Failed..."));
-    QCOMPARE(form_->Text2->Text(), QString());
+    QCOMPARE(form_->Translator->Text2->Text(), QString());
     QVERIFY(!exchange().RequestActive);
-    QVERIFY(form_->Text1->isEnabled() && form_->Corvel1[0]->isEnabled());
+    QVERIFY(form_->Translator->Text1->isEnabled() && form_->Translator->Corvel1[0]->isEnabled());
     QVERIFY(!SoundPlayer::played().last().endsWith("done.wav"));
     // The form went out once: the network layer did not send it again on its own.
     translatesAfterwards();
@@ -332,12 +332,12 @@ void TranslationServiceTest::stopWhileConnecting() {
     translate(QStringLiteral("hello"));
     QTRY_COMPARE(site_->requests.size(), 1);
     QCOMPARE(status(), QStringLiteral("Connecting, Please Wait..."));
-    form_->Corvel1_Click(1);
+    form_->Translator->Corvel1_Click(1);
     QVERIFY(!exchange().RequestActive);
     QTRY_COMPARE(exchange().WB2().LocationURL(), QStringLiteral("about:blank"));
     QTRY_VERIFY(exchange().PendingText.isEmpty());
     QCOMPARE(status(), QStringLiteral("Ready..."));
-    QVERIFY(form_->Text1->isEnabled());
+    QVERIFY(form_->Translator->Text1->isEnabled());
     QCOMPARE(site_->requests.size(), 1);
 }
 
@@ -349,11 +349,11 @@ void TranslationServiceTest::stopWhileTranslating() {
     translate(QStringLiteral("hello"));
     QTRY_COMPARE(site_->requests.size(), 2);
     QCOMPARE(status(), QStringLiteral("Translating, Please Wait..."));
-    form_->Corvel1_Click(1);
+    form_->Translator->Corvel1_Click(1);
     QCOMPARE(status(), QStringLiteral("Ready..."));
     QTRY_COMPARE(exchange().WB2().LocationURL(), QStringLiteral("about:blank"));
-    QVERIFY(form_->Text1->isEnabled() && form_->Corvel1[0]->isEnabled());
-    QCOMPARE(form_->Text2->Text(), QString());
+    QVERIFY(form_->Translator->Text1->isEnabled() && form_->Translator->Corvel1[0]->isEnabled());
+    QCOMPARE(form_->Translator->Text2->Text(), QString());
     // The stopped request leaves nothing behind to fail or fill in a later one.
     translatesAfterwards();
 }
@@ -384,7 +384,7 @@ void TranslationServiceTest::refusalsBeforeSending() {
     QCOMPARE(MessageBox::shown().front().prompt, hint);
     QCOMPARE(MessageBox::shown().front().code, 64);
     QVERIFY(SoundPlayer::played().isEmpty());
-    QVERIFY(form_->Text1->isEnabled());
+    QVERIFY(form_->Translator->Text1->isEnabled());
     // Nothing went out: the next translation's requests are the only ones.
     translatesAfterwards();
     QCOMPARE(site_->requests.size(), 2);
@@ -393,15 +393,15 @@ void TranslationServiceTest::refusalsBeforeSending() {
 
 void TranslationServiceTest::wordLimitStatusAndAcceptance() {
     pick(QStringLiteral("English to French"));
-    form_->Text1->SetText(QString());
+    form_->Translator->Text1->SetText(QString());
     QCOMPARE(status(), QStringLiteral("You can type 200 More Word(s)."));
-    form_->Text1->SetText(words(201));
+    form_->Translator->Text1->SetText(words(201));
     QCOMPARE(status(), QStringLiteral("Please Remove 1 word(s) from the textbox."));
-    form_->Text1->SetText(words(200));
+    form_->Translator->Text1->SetText(words(200));
     QCOMPARE(status(), QStringLiteral("There are 200 words in the textbox."));
-    form_->Corvel1_Click(0);
+    form_->Translator->Corvel1_Click(0);
     QTRY_COMPARE(status(), QStringLiteral("Translation Completed..."));
-    QCOMPARE(form_->Text2->Text(), "en_fr:" + words(200));
+    QCOMPARE(form_->Translator->Text2->Text(), "en_fr:" + words(200));
 }
 
 void TranslationServiceTest::offlineMachineAsksFirst() {

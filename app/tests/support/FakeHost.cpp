@@ -16,6 +16,11 @@ void FakeHost::SetBusy(bool busy) {
     ++BusyCalls;
 }
 
+void FakeHost::ShowStatus(const QString& text, bool busy) {
+    Panels[1] = text;
+    StatusBusy = busy;
+}
+
 QProgressBar* FakeHost::ProgressBar(int) {
     return progress_;
 }

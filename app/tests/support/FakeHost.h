@@ -18,6 +18,7 @@ public:
     QWidget* Window() override { return window_.get(); }
     void SetBusy(bool busy) override;
     void SetPanelText(int panel, const QString& text) override { Panels[panel] = text; }
+    void ShowStatus(const QString& text, bool busy) override;
     QProgressBar* ProgressBar(int panel) override;
     short ShowMsg(const QString& prompt, int code, const QString& title) override;
     void ShowFieldHint(QWidget* field, const QString& text, int left = 2215) override;
@@ -33,6 +34,8 @@ public:
     // What the page did.
     bool Busy = false;
     int BusyCalls = 0;
+    // The light ShowStatus last set in panel 1 (its text goes to Panels[1]).
+    bool StatusBusy = false;
     QMap<int, QString> Panels;
     QStringList Messages, Hints, Spoken;
     QList<QWidget*> HintFields;

@@ -1,4 +1,4 @@
-#include "forms/frmFont.h"
+#include "pages/translator/frmFont.h"
 
 #include "core/ErrorTrap.h"
 #include "widgets/Twips.h"

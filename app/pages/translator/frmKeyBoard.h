@@ -5,17 +5,18 @@
 
 class QComboBox;
 class QLabel;
-class Form1;
+class TranslatorPage;
 
 // The special character panel: six lists of accented and special characters; choosing one
 // types it into the Translator page's source box Text1, whichever box has the focus.
 class frmKeyBoard : public QDialog {
     Q_OBJECT
 public:
-    explicit frmKeyBoard(Form1& owner);
+    // Owned by the page's window; placed at its lower right corner.
+    explicit frmKeyBoard(TranslatorPage& page);
 
-    // Shows the form's panel without blocking, creating and loading it on first use.
-    static frmKeyBoard* Open(Form1& owner);
+    // Shows the page's panel without blocking, creating and loading it on first use.
+    static frmKeyBoard* Open(TranslatorPage& page);
 
     // The header shown first, then the characters of each list.
     static QString Header(int index);
@@ -33,5 +34,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Form1& owner_;
+    TranslatorPage& page_;
+    QWidget& owner_;
 };

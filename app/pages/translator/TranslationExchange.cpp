@@ -1,14 +1,13 @@
-#include "translation/TranslationExchange.h"
+#include "pages/translator/TranslationExchange.h"
 
 #include "core/Err.h"
 #include "core/ErrorTrap.h"
 #include "core/LocalService.h"
 #include "core/ServiceAddresses.h"
 #include "core/modMain.h"
-#include "editor/EditorWindows.h"
-#include "forms/Form1.h"
-#include "forms/frmKeyBoard.h"
-#include "shell/TextBox.h"
+#include "host/PageHost.h"
+#include "pages/translator/TranslatorPage.h"
+#include "widgets/TextBox.h"
 #include "translation/Connectivity.h"
 #include "translation/WordCount.h"
 
@@ -21,6 +20,7 @@
 #include <corvel/Corvel.h>
 #include <platform/NumberedError.h>
 #include <platform/browser/WebBrowser.h>
+#include <platform/richtext/RichTextBox.h>
 #include <platform/desktop/Clipboard.h>
 #include <utility>
 
@@ -30,16 +30,6 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 constexpr long AgentBusyError = 0x80042003L; // the character was busy presenting a message
-
-std::function<void(Form1&, const QString&)>& readAloudHook() {
-    static std::function<void(Form1&, const QString&)> hook;
-    return hook;
-}
-
-std::function<void(Form1&)>& stopReadingHook() {
-    static std::function<void(Form1&)> hook;
-    return hook;
-}
 
 // Runs one step of a handler whose trap passes over the agent's busy error and reports
 // any other failure. Returns false when the handler must leave.
@@ -51,23 +41,8 @@ template <typename Step> bool StepOf(const QString& procedure, Step&& step) {
 
 } // namespace
 
-TranslationExchange& TranslationExchange::Of(Form1& form) {
-    if (auto* existing =
-            form.findChild<TranslationExchange*>(QString(), Qt::FindDirectChildrenOnly))
-        return *existing;
-    return *new TranslationExchange(form);
-}
-
-void TranslationExchange::SetReadAloud(std::function<void(Form1&, const QString&)> read) {
-    readAloudHook() = std::move(read);
-}
-
-void TranslationExchange::SetStopReading(std::function<void(Form1&)> stop) {
-    stopReadingHook() = std::move(stop);
-}
-
-TranslationExchange::TranslationExchange(Form1& form)
-    : QObject(&form), form_(form), wb2_(WebBrowser::In(form.WB2)),
+TranslationExchange::TranslationExchange(TranslatorPage& page)
+    : QObject(&page), page_(page), host_(page.Host()), wb2_(WebBrowser::In(page.WB2)),
       homePage_(ServiceAddresses().TranslationHome()) {
     connect(wb2_, &WebBrowser::DownloadBegin, this, &TranslationExchange::WB2_DownloadBegin);
     connect(wb2_, &WebBrowser::DocumentComplete, this, &TranslationExchange::WB2_DocumentComplete);
@@ -84,41 +59,41 @@ void TranslationExchange::Translate() {
     };
 
     step([&] {
-        if (!form_.Combo1->currentText().isEmpty())
+        if (!page_.Combo1->currentText().isEmpty())
             return;
         stop = true;
-        form_.Combo1->setFocus();
+        page_.Combo1->setFocus();
         if (modMain::IsXPPlus)
-            modMain::ShowBalloonTip(form_.Combo1, modMain::ProductName,
+            modMain::ShowBalloonTip(page_.Combo1, modMain::ProductName,
                                     QStringLiteral("Please first select a dictionary to use"));
         else
             modMain::ShowMsg(QStringLiteral("Please first select a dictionary to use."), 64);
     });
     step([&] {
-        if (!form_.Text1->Text().isEmpty())
+        if (!page_.Text1->Text().isEmpty())
             return;
         stop = true;
         if (modMain::IsXPPlus) {
             modMain::ShowBalloonTip(
-                form_.Text1, modMain::ProductName,
+                page_.Text1, modMain::ProductName,
                 QStringLiteral("Before you can translate you need to type some text"));
         } else {
             modMain::ShowMsg(QStringLiteral("Before you can translate you need to type some text."),
                              64);
-            form_.Text1->setFocus();
+            page_.Text1->setFocus();
         }
     });
     step([&] {
-        const int n = WordCounting::WordCount(form_.Text1->Text());
+        const int n = WordCounting::WordCount(page_.Text1->Text());
         if (n <= WordCounting::WordLimit)
             return;
         stop = true;
         if (modMain::IsXPPlus) {
-            modMain::ShowBalloonTip(form_.Text1, modMain::ProductName,
+            modMain::ShowBalloonTip(page_.Text1, modMain::ProductName,
                                     WordCounting::LimitHint(n, true));
         } else {
             modMain::ShowMsg(WordCounting::LimitHint(n, false), 64);
-            form_.Text1->setFocus();
+            page_.Text1->setFocus();
         }
     });
     step([&] {
@@ -145,10 +120,10 @@ void TranslationExchange::Translate() {
         stop = answer == 7;
     });
     step([&] { modMain::PlaySoundFile(QStringLiteral("start.wav")); });
-    step([&] { PendingText = form_.Text1->Text(); });
+    step([&] { PendingText = page_.Text1->Text(); });
     step([&] { SetInputsEnabled(false); });
     step([&] {
-        form_.ShowStatus(QStringLiteral("Connecting, Please Wait..."), true);
+        host_.ShowStatus(QStringLiteral("Connecting, Please Wait..."), true);
         SetHourglass(true);
     });
     step([&] { NavigateToHomePage(); });
@@ -193,7 +168,7 @@ void TranslationExchange::WB2_DocumentComplete(QObject* frame, const QString&) {
     const long failed = std::exchange(failedLoad_, 0);
     if (!PendingText.isEmpty()) {
         ErrorTrap::Skip(
-            [&] { form_.ShowStatus(QStringLiteral("Translating, Please Wait..."), true); });
+            [&] { host_.ShowStatus(QStringLiteral("Translating, Please Wait..."), true); });
         ErrorTrap::Skip([&] { FillTranslationForm(PendingText); });
         PendingText.clear();
         return;
@@ -209,20 +184,21 @@ void TranslationExchange::WB2_DocumentComplete(QObject* frame, const QString&) {
 
 void TranslationExchange::WB2_ProgressChange(int progress, int progressMax) {
     ErrorTrap::Skip([&] {
-        form_.ProgressBar1->setValue(0);
+        QProgressBar* bar = host_.ProgressBar(0);
+        bar->setValue(0);
         if (progressMax == 0)
             return;
         const float percent =
             static_cast<float>(progress) / static_cast<float>(progressMax) * 100.0f;
-        if (percent < form_.ProgressBar1->minimum() || percent > form_.ProgressBar1->maximum())
+        if (percent < bar->minimum() || percent > bar->maximum())
             return;
-        form_.ProgressBar1->setValue(static_cast<int>(percent));
+        bar->setValue(static_cast<int>(percent));
     });
 }
 
 void TranslationExchange::FillTranslationForm(const QString& text) {
     if (!RequestActive) {
-        modMain::SetBusy(false);
+        host_.SetBusy(false);
         return;
     }
     QCoreApplication::processEvents();
@@ -251,17 +227,17 @@ void TranslationExchange::ExtractTranslation() {
     ErrorTrap::Skip(
         [&] { translated = wb2_->Document().all(QStringLiteral("p")).item(1).value(); });
     ErrorTrap::Skip([&] {
-        const QCheckBox* clearPrevious = form_.Check1.value(0);
-        if ((clearPrevious && clearPrevious->isChecked()) || form_.Text2->Text().isEmpty()) {
-            form_.Text2->SetText(translated);
+        const QCheckBox* clearPrevious = page_.Check1.value(0);
+        if ((clearPrevious && clearPrevious->isChecked()) || page_.Text2->Text().isEmpty()) {
+            page_.Text2->SetText(translated);
         } else {
-            form_.Text2->SetSelStart(form_.Text2->Text().size());
-            form_.Text2->SetSelText(CRLF + CRLF + translated);
+            page_.Text2->SetSelStart(page_.Text2->Text().size());
+            page_.Text2->SetSelText(CRLF + CRLF + translated);
         }
     });
     ErrorTrap::Skip([&] { modMain::PlaySoundFile(QStringLiteral("done.wav")); });
     ErrorTrap::Skip([&] {
-        const QCheckBox* autoRead = form_.Check1.value(1);
+        const QCheckBox* autoRead = page_.Check1.value(1);
         if (autoRead && autoRead->isChecked())
             ReadResultAloud();
     });
@@ -269,7 +245,7 @@ void TranslationExchange::ExtractTranslation() {
         SetInputsEnabled(true);
         SetHourglass(false);
     });
-    ErrorTrap::Skip([&] { form_.ShowStatus(QStringLiteral("Translation Completed..."), false); });
+    ErrorTrap::Skip([&] { host_.ShowStatus(QStringLiteral("Translation Completed..."), false); });
 }
 
 void TranslationExchange::StopRequest() {
@@ -280,7 +256,7 @@ void TranslationExchange::StopRequest() {
     ErrorTrap::Skip([&] { wb2_->Navigate2(QStringLiteral("about:blank")); });
     ErrorTrap::Skip([&] {
         SetHourglass(false);
-        form_.ShowStatus(QStringLiteral("Translation Canceled..."), true);
+        host_.ShowStatus(QStringLiteral("Translation Canceled..."), true);
     });
 }
 
@@ -303,7 +279,7 @@ void TranslationExchange::FailTranslation(long number) {
     };
     modMain::ShowMsg(lines.join(CRLF), 16, QStringLiteral("Translation Failed"));
     StopRequest();
-    form_.ShowStatus(QStringLiteral("Translation Failed..."), true);
+    host_.ShowStatus(QStringLiteral("Translation Failed..."), true);
     modMain::OpenTroubleshooting();
 }
 
@@ -314,66 +290,64 @@ void TranslationExchange::Corvel1_Click(int Index) {
     }
     const QString procedure = QStringLiteral("Corvel1_Click");
     auto guarded = [&](auto&& body) { StepOf(procedure, body); };
-    guarded([&] { modMain::SetBusy(true); });
+    guarded([&] { host_.SetBusy(true); });
     guarded([&] {
         switch (Index) {
         case 1:
             Stop();
             break;
         case 2:
-            form_.Text1->SetText(QString());
-            form_.Text2->SetText(QString());
+            page_.Text1->SetText(QString());
+            page_.Text2->SetText(QString());
             break;
         case 3:
             ReadResultAloud();
             break;
         case 4:
-            if (stopReadingHook())
-                stopReadingHook()(form_);
+            page_.StopReading();
             break;
         case 5:
             platform::desktop::Clipboard::Clear();
-            platform::desktop::Clipboard::SetText(form_.Text2->Text());
+            platform::desktop::Clipboard::SetText(page_.Text2->Text());
             break;
         case 6: {
-            QTextCursor end(form_.EditorBox()->document());
+            QTextCursor end(host_.EditorBox()->document());
             end.movePosition(QTextCursor::End);
-            form_.EditorBox()->setTextCursor(end);
-            form_.EditorBox()->insertPlainText(form_.Text2->Text());
+            host_.EditorBox()->setTextCursor(end);
+            host_.EditorBox()->insertPlainText(page_.Text2->Text());
             break;
         }
         case 7:
-            form_.EditorBox()->setPlainText(form_.Text2->Text());
+            host_.EditorBox()->setPlainText(page_.Text2->Text());
             break;
         case 8:
-            frmKeyBoard::Open(form_);
+            page_.OpenKeyBoard();
             break;
         case 9:
-            editor::ShowFontOptions(form_);
+            page_.ShowFontOptions();
             break;
         default:
             break;
         }
     });
-    guarded([&] { modMain::SetBusy(false); });
+    guarded([&] { host_.SetBusy(false); });
 }
 
 void TranslationExchange::ReadResultAloud() {
-    if (readAloudHook())
-        readAloudHook()(form_, form_.Text2->Text());
+    page_.ReadTranslation();
 }
 
 void TranslationExchange::SetInputsEnabled(bool enabled) {
-    if (!form_.Corvel1.isEmpty() && form_.Corvel1[0])
-        form_.Corvel1[0]->setEnabled(enabled);
-    form_.Combo1->setEnabled(enabled);
-    form_.Text1->setEnabled(enabled);
-    form_.Text2->setEnabled(enabled);
+    if (!page_.Corvel1.isEmpty() && page_.Corvel1[0])
+        page_.Corvel1[0]->setEnabled(enabled);
+    page_.Combo1->setEnabled(enabled);
+    page_.Text1->setEnabled(enabled);
+    page_.Text2->setEnabled(enabled);
 }
 
 void TranslationExchange::SetHourglass(bool on) {
     if (on)
-        form_.setCursor(Qt::WaitCursor);
+        host_.Window()->setCursor(Qt::WaitCursor);
     else
-        form_.unsetCursor();
+        host_.Window()->unsetCursor();
 }

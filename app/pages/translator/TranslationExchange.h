@@ -2,28 +2,23 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
-class Form1;
+class PageHost;
 class QWidget;
+class TranslatorPage;
 namespace platform::browser {
 class WebBrowser;
 }
 
 // The Translator page's exchange with the online translation service, driven through the
 // browser WB2 as a user would: open the home page, fill and submit the form "frmTrText",
-// read the result page's second "p" element into Text2. One per main window, owned by it.
+// read the result page's second "p" element into Text2. One per Translator page, owned by it
+// and created on its first use (TranslatorPage::Exchange).
 class TranslationExchange : public QObject {
     Q_OBJECT
 
 public:
-    // The window's exchange, created on first use.
-    static TranslationExchange& Of(Form1& form);
-
-    // Reading aloud belongs to the speech subsystem, which installs these; "&Read",
-    // "St&op" and "A&uto Read" call them. Unset, they do nothing.
-    static void SetReadAloud(std::function<void(Form1&, const QString&)> read);
-    static void SetStopReading(std::function<void(Form1&)> stop);
+    explicit TranslationExchange(TranslatorPage& page);
 
     void Translate();
     void FillTranslationForm(const QString& text);
@@ -45,8 +40,6 @@ public:
     bool RequestActive = false;
 
 private:
-    explicit TranslationExchange(Form1& form);
-
     void WB2_DownloadBegin();
     void WB2_DocumentComplete(QObject* frame, const QString& url);
     void WB2_ProgressChange(int progress, int progressMax);
@@ -58,7 +51,8 @@ private:
     void SetHourglass(bool on);
     void ReadResultAloud();
 
-    Form1& form_;
+    TranslatorPage& page_;
+    PageHost& host_;
     platform::browser::WebBrowser* wb2_;
     QString homePage_;
     // The status of the running load when it failed (no answer, cut short, an HTTP

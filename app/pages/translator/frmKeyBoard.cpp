@@ -1,7 +1,8 @@
-#include "forms/frmKeyBoard.h"
+#include "pages/translator/frmKeyBoard.h"
 
-#include "forms/Form1.h"
-#include "shell/TextBox.h"
+#include "host/PageHost.h"
+#include "pages/translator/TranslatorPage.h"
+#include "widgets/TextBox.h"
 #include "widgets/Twips.h"
 
 #include <QComboBox>
@@ -34,7 +35,8 @@ constexpr int kBottomMargin = 1215;
 
 } // namespace
 
-frmKeyBoard::frmKeyBoard(Form1& owner) : QDialog(&owner), owner_(owner) {
+frmKeyBoard::frmKeyBoard(TranslatorPage& page)
+    : QDialog(page.Host().Window()), page_(page), owner_(*page.Host().Window()) {
     setObjectName(QStringLiteral("frmKeyBoard"));
     setWindowTitle(QStringLiteral("Special Character Input Panel"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -60,11 +62,11 @@ frmKeyBoard::frmKeyBoard(Form1& owner) : QDialog(&owner), owner_(owner) {
     Form_Load();
 }
 
-frmKeyBoard* frmKeyBoard::Open(Form1& owner) {
-    auto* panel = qobject_cast<frmKeyBoard*>(owner.frmKeyBoard.data());
+frmKeyBoard* frmKeyBoard::Open(TranslatorPage& page) {
+    auto* panel = qobject_cast<frmKeyBoard*>(page.frmKeyBoard.data());
     if (!panel) {
-        panel = new frmKeyBoard(owner);
-        owner.frmKeyBoard = panel;
+        panel = new frmKeyBoard(page);
+        page.frmKeyBoard = panel;
     }
     panel->show();
     panel->raise();
@@ -108,10 +110,10 @@ void frmKeyBoard::Combo1_Click(int Index) {
     if (!Loaded || Index < 0 || Index >= Combo1.size())
         return;
     QComboBox* list = Combo1[Index];
-    if (list->currentIndex() <= 0 || !owner_.Text1)
+    if (list->currentIndex() <= 0 || !page_.Text1)
         return;
     // Typed where the caret is, as a key would: no space before it.
-    owner_.Text1->SetSelText(list->currentText());
+    page_.Text1->SetSelText(list->currentText());
 }
 
 void frmKeyBoard::Combo1_KeyPress(int /*Index*/, int KeyAscii) {

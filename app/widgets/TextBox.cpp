@@ -1,4 +1,4 @@
-#include "shell/TextBox.h"
+#include "widgets/TextBox.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,30 +1,18 @@
 // The menus of Form1, in menu order. Separator entries keep their index, as the handlers
 // and the menu pictures count them.
 #include "forms/Form1.h"
+#include "widgets/MenuItems.h"
 
 #include <QMenuBar>
-
-namespace {
-
-QVector<QAction*> AddItems(QMenu* menu, const QStringList& captions) {
-    QVector<QAction*> items;
-    for (const QString& caption : captions) {
-        items.append(caption == QLatin1String("-") ? menu->addSeparator()
-                                                   : menu->addAction(caption));
-    }
-    return items;
-}
-
-} // namespace
 
 void Form1::BuildMenus() {
     QMenuBar* bar = menuBar();
     MnuFileMain = bar->addMenu(QStringLiteral("&File"));
-    MnuFile = AddItems(MnuFileMain, {QStringLiteral("E&xit")});
+    MnuFile = AddMenuItems(MnuFileMain, {QStringLiteral("E&xit")});
 
     MnuViewMain = bar->addMenu(QStringLiteral("&View"));
     MnuViewSub =
-        AddItems(MnuViewMain, {QStringLiteral("&Translator"), QStringLiteral("&Dictionary"),
+        AddMenuItems(MnuViewMain, {QStringLiteral("&Translator"), QStringLiteral("&Dictionary"),
                                QStringLiteral("&Reader"), QStringLiteral("&Editor"),
                                QStringLiteral("&Save"), QStringLiteral("&Options")});
 
@@ -32,7 +20,7 @@ void Form1::BuildMenus() {
 
     MnuToolsMain = bar->addMenu(QStringLiteral("&Tools"));
     MnuTools =
-        AddItems(MnuToolsMain,
+        AddMenuItems(MnuToolsMain,
                  {QStringLiteral("&Accessibility Options"), QStringLiteral("On-Screen &Keyboard"),
                   QStringLiteral("&Hide When Minimized"), QStringLiteral("-"),
                   QStringLiteral("&Windows Firewall Settings"),
@@ -41,19 +29,19 @@ void Form1::BuildMenus() {
     MnuTools[2]->setChecked(false);
 
     MnuHelpMain = bar->addMenu(QStringLiteral("&Help"));
-    MnuHelp = AddItems(MnuHelpMain, {QStringLiteral("&Contents"), QStringLiteral("-"),
+    MnuHelp = AddMenuItems(MnuHelpMain, {QStringLiteral("&Contents"), QStringLiteral("-"),
                                      QStringLiteral("Check for &Updates"), QStringLiteral("-")});
     MnuHelpCon = new QMenu(QStringLiteral("C&ontact"), MnuHelpMain);
     MnuHelpConItems =
-        AddItems(MnuHelpCon, {QStringLiteral("Report a &Problem"), QStringLiteral("&Send Feedback"),
+        AddMenuItems(MnuHelpCon, {QStringLiteral("Report a &Problem"), QStringLiteral("&Send Feedback"),
                               QStringLiteral("Technical S&upport")});
     MnuHelp.append(MnuHelpMain->addMenu(MnuHelpCon));
     MnuHelpRes = new QMenu(QStringLiteral("&Resources"), MnuHelpMain);
-    MnuHelpResItems = AddItems(
+    MnuHelpResItems = AddMenuItems(
         MnuHelpRes, {QStringLiteral("&Quillmere Home Page"), QStringLiteral("More &Characters"),
                      QStringLiteral("More &TTS Engines"), QStringLiteral("Quillmere &Products"),
                      QStringLiteral("&Parlavox Home Page")});
     MnuHelp.append(MnuHelpMain->addMenu(MnuHelpRes));
-    MnuHelp += AddItems(MnuHelpMain, {QStringLiteral("-"), QStringLiteral("&Tell a Friend"),
+    MnuHelp += AddMenuItems(MnuHelpMain, {QStringLiteral("-"), QStringLiteral("&Tell a Friend"),
                                       QStringLiteral("&About")});
 }

@@ -17,6 +17,7 @@
 #include "widgets/PageDesign.h"
 #include "speech/SpeechTags.h"
 #include "speech/modMainSpeech.h"
+#include "widgets/MenuItems.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -78,16 +79,6 @@ const ToolbarButton kToolbar[21] = {
     {"Set Font Color", [](EditorPage& p) { p.TogglePalette(); }},
 };
 
-// Separator entries keep their index, as the handler and the menu pictures count them.
-QVector<QAction*> AddItems(QMenu* menu, const QStringList& captions) {
-    QVector<QAction*> items;
-    for (const QString& caption : captions) {
-        items.append(caption == QLatin1String("-") ? menu->addSeparator()
-                                                   : menu->addAction(caption));
-    }
-    return items;
-}
-
 // Reading passes over the character component's "request failed" and goes on; anything
 // else ends the handler with the report.
 template <typename Step> bool ReadingStep(const QString& procedure, Step&& step) {
@@ -135,7 +126,7 @@ EditorPage::~EditorPage() = default;
 void EditorPage::BuildMenu(QMenuBar* bar) {
     MnuEditMain = bar->addMenu(QStringLiteral("&Editor"));
     MnuEdit =
-        AddItems(MnuEditMain,
+        AddMenuItems(MnuEditMain,
                  {QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"),
                   QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"),
                   QStringLiteral("Delete"), QStringLiteral("-"), QStringLiteral("Find..."),
@@ -143,7 +134,7 @@ void EditorPage::BuildMenu(QMenuBar* bar) {
                   QStringLiteral("Select None"), QStringLiteral("Time/Date"), QStringLiteral("-")});
     MnuReadMenu = new QMenu(QStringLiteral("Read"), MnuEditMain);
     MnuEdit.append(MnuEditMain->addMenu(MnuReadMenu));
-    MnuRead = AddItems(MnuReadMenu, {QStringLiteral("Read Selection"), QStringLiteral("Read All")});
+    MnuRead = AddMenuItems(MnuReadMenu, {QStringLiteral("Read Selection"), QStringLiteral("Read All")});
     MnuEdit.append(MnuEditMain->addAction(QStringLiteral("Stop")));
     MnuEditMain->menuAction()->setVisible(false);
 }

@@ -103,6 +103,9 @@ void Form1::BuildNavigationPane(QWidget* central) {
     Corvel8.append(CorvelDesign::Create(pane, Indexed("Corvel8", 1), 60,
                                         Twips::Height(pane) - 65 - 255, 1455, 255));
     Corvel8[0]->hide();
+    // Picture-only arrows: their names for screen readers.
+    Corvel8[0]->setAccessibleName(QStringLiteral("Scroll Up"));
+    Corvel8[1]->setAccessibleName(QStringLiteral("Scroll Down"));
 }
 
 void Form1::BuildDictionaryPage(QWidget* page) {
@@ -110,6 +113,7 @@ void Form1::BuildDictionaryPage(QWidget* page) {
     Label1[8] = NewLabel(page, QStringLiteral("Word to Lookup:"), 0, 60, 3000);
     Text3 = Place(new QLineEdit(page), 0, 330, 3055, 315);
     Text3->setObjectName(QStringLiteral("Text3"));
+    Label1[8]->setBuddy(Text3); // the box's name for screen readers
     ButtonRow(page, "Corvel3", {{0, 1560}, {1, 975}, {2, 975}, {3, 1110}}, 3120, 300, Corvel3);
     Line1[7] = NewLine(page, 780);
     Label1[9] = NewLabel(page, QStringLiteral("Result:"), 0, 840, 2000);

@@ -116,6 +116,8 @@ EditorPage::EditorPage(PageHost& host, QWidget* page) : Page(page), host_(host) 
     RichTextBox2 = Place(new platform::richtext::RichTextBox(page), 0, 880, kPageWidth,
                          kPageHeight - 880);
     RichTextBox2->setObjectName(QStringLiteral("RichTextBox2"));
+    // No label stands beside it: its name for screen readers is the page's.
+    RichTextBox2->setAccessibleName(QStringLiteral("Editor"));
     clrPalette1 = Place(new platform::colorpicker::clrPalette(page), 0, 880, 2600, 1700);
     clrPalette1->setObjectName(QStringLiteral("clrPalette1"));
     clrPalette1->hide();

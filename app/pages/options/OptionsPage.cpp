@@ -123,6 +123,9 @@ OptionsPage::OptionsPage(PageHost& host, QWidget* page) : Page(page), host_(host
     Line1[13] = NewLine(page, 1650);
     Label1[31] = NewLabel(page, QStringLiteral("Voice to Use"), 0, 1710, 3000);
     txtTTS = Place(new QComboBox(page), 120, 1965, kPageWidth - 240, 315);
+    // The lists' names for screen readers are their labels, not their current entries.
+    Label1[25]->setBuddy(Combo2);
+    Label1[31]->setBuddy(txtTTS);
     txtTTS->setObjectName(QStringLiteral("txtTTS"));
     Label2[0] = NewLabel(page, QStringLiteral("Download More TTS Engines"), 5100, 2310, 3000);
     for (QLabel* link : {Label2[0], Label2[1]}) {
@@ -151,6 +154,7 @@ OptionsPage::OptionsPage(PageHost& host, QWidget* page) : Page(page), host_(host
                              kPageWidth - 120 - 2 * 1200, 330);
         slider->setRange(rows[i].minimum, rows[i].maximum);
         slider->setObjectName(Indexed("Slider1", i));
+        Label1[rows[i].titleIndex]->setBuddy(slider); // the slider's name for screen readers
         Slider1.append(slider);
         Label1[rows[i].valueIndex] = NewLabel(page, QString(), 6240, top + 285, 1200);
     }

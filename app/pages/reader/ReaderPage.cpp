@@ -91,6 +91,7 @@ ReaderPage::ReaderPage(PageHost& host, QWidget* page) : Page(page), host_(host) 
                  kPageHeight - 1830);
     RTB1->setObjectName(QStringLiteral("RTB1"));
     RTB1->setReadOnly(true);
+    Label1[12]->setBuddy(RTB1); // the preview's name for screen readers
     WB3 = Place(new QWidget(page), 0, 1830, kPageWidth, kPageHeight - 1830);
     WB3->setObjectName(QStringLiteral("WB3"));
     WB3->hide();

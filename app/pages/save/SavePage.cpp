@@ -94,6 +94,7 @@ SavePage::SavePage(PageHost& host, QWidget* page) : Page(page), host_(host) {
         Label1[21 + k] = NewLabel(page, infoLabels[k], 120, 1440 + k * 360, 1500);
         auto* box = Place(new QLineEdit(page), 1800, 1410 + k * 360, kPageWidth - 1920, 300);
         box->setObjectName(Indexed("Text4", k));
+        Label1[21 + k]->setBuddy(box); // the box's name for screen readers
         Text4.append(box);
     }
     const QStringList pdfLabels = {QStringLiteral("Font:"), QStringLiteral("Font Size:"),

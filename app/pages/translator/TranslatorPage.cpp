@@ -46,6 +46,10 @@ TranslatorPage::TranslatorPage(PageHost& host, QWidget* page) : Page(page), host
     Check1[1] = Place(new QCheckBox(QStringLiteral("A&uto Read"), page), 3900, 2875, 1400, 255);
     Line1[5] = NewLine(page, 3220);
     Text2 = Place(new TextBox(page), 0, 3335, kPageWidth, 1795);
+    // Screen readers name the boxes by their labels; the pair list has no label of its own.
+    Label1[6]->setBuddy(Text1);
+    Label1[7]->setBuddy(Text2);
+    Combo1->setAccessibleName(QStringLiteral("Languages"));
     Text2->setObjectName(QStringLiteral("Text2"));
     ButtonRow(page, "Corvel1", {{3, 1020}, {4, 1020}, {5, 1020}, {6, 1560}, {7, 1680}, {9, 1020}},
               0, 5255, Corvel1);

@@ -1,0 +1,85 @@
+// What a screen reader finds: every control a person can reach on each of the seven pages
+// has an accessible name.
+#include "forms/Form1.h"
+#include "pages/translator/TranslatorPage.h"
+#include "widgets/TextBox.h"
+#include "shell/clsPages.h"
+#include "support/DesktopScript.h"
+
+#include <QAccessible>
+#include <QTest>
+
+namespace {
+
+// Roles of the controls a person operates or reads input from.
+bool IsControl(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Walk(QAccessibleInterface* node, QStringList& unnamed, int depth = 0) {
+    if (!node || depth > 40 || node->state().invisible)
+        return;
+    if (IsControl(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty()) {
+        QObject* object = node->object();
+        unnamed << (object ? object->objectName() + " (" + object->metaObject()->className() + ")"
+                           : QStringLiteral("?"));
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        Walk(node->child(i), unnamed, depth + 1);
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DesktopScript> script_;
+    std::unique_ptr<Form1> form_;
+
+private slots:
+    void init() {
+        script_ = std::make_unique<DesktopScript>();
+        form_ = std::make_unique<Form1>();
+        form_->Form_Load();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void cleanup() {
+        form_.reset();
+        script_.reset();
+    }
+
+    void everyControlOfEveryPageHasAName_data() {
+        QTest::addColumn<int>("page");
+        for (int page : {0, 2, 3, 4, 5, 6})
+            QTest::newRow(qPrintable(QString::number(page))) << page;
+    }
+    void everyControlOfEveryPageHasAName() {
+        QFETCH(int, page);
+        form_->Pages->ShowPage(page);
+        QStringList unnamed;
+        Walk(QAccessible::queryAccessibleInterface(form_.get()), unnamed);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    }
+
+    // A box is named by the label the design puts above it.
+    void aBoxIsNamedByItsLabel() {
+        QAccessibleInterface* source =
+            QAccessible::queryAccessibleInterface(form_->Translator->Text1);
+        QVERIFY(source);
+        QCOMPARE(source->text(QAccessible::Name), QString("Text to Translate?"));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"

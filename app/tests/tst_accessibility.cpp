@@ -1,13 +1,15 @@
 // What a screen reader finds: every control a person can reach on each of the seven pages
 // has an accessible name.
 #include "forms/Form1.h"
+#include "pages/editor/EditorPage.h"
 #include "pages/translator/TranslatorPage.h"
-#include "widgets/TextBox.h"
 #include "shell/clsPages.h"
 #include "support/DesktopScript.h"
+#include "widgets/TextBox.h"
 
 #include <QAccessible>
 #include <QTest>
+#include <corvel/Corvel.h>
 
 namespace {
 
@@ -72,12 +74,18 @@ private slots:
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     }
 
-    // A box is named by the label the design puts above it.
-    void aBoxIsNamedByItsLabel() {
+    // A box is named by the label the design puts above it; a toolbar picture by a short
+    // name, its tool tip telling more.
+    void namesAreWhatThePageShows() {
         QAccessibleInterface* source =
             QAccessible::queryAccessibleInterface(form_->Translator->Text1);
         QVERIFY(source);
         QCOMPARE(source->text(QAccessible::Name), QString("Text to Translate?"));
+        QAccessibleInterface* bold =
+            QAccessible::queryAccessibleInterface(form_->Editor->Corvel2[10]);
+        QVERIFY(bold);
+        QCOMPARE(bold->text(QAccessible::Name), QString("Bold"));
+        QCOMPARE(bold->text(QAccessible::Description), QString("Make selected text bold"));
     }
 };
 

@@ -8,16 +8,16 @@
 #include "editor/clsUndo.h"
 #include "editor/modFormatting.h"
 #include "editor/modRTB.h"
-#include "widgets/CorvelDesign.h"
 #include "host/PageHost.h"
 #include "pages/editor/frmFind.h"
 #include "platform/agent/AgentErrorNumbers.h"
 #include "platform/colorpicker/clrPalette.h"
 #include "platform/richtext/RichTextBox.h"
-#include "widgets/PageDesign.h"
 #include "speech/SpeechTags.h"
 #include "speech/modMainSpeech.h"
+#include "widgets/CorvelDesign.h"
 #include "widgets/MenuItems.h"
+#include "widgets/PageDesign.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,50 +33,57 @@ namespace {
 
 const QString kForm = QStringLiteral("Form1");
 
-QString SizeText(double points) { return QString::number(points, 'g', 4); }
+QString SizeText(double points) {
+    return QString::number(points, 'g', 4);
+}
 
-// Toolbar Corvel2(index): its tool tip and what it does.
+// Toolbar Corvel2(index): its short name for screen readers (the tool tip is its
+// description), its tool tip and what it does.
 struct ToolbarButton {
+    const char* name;
     const char* tip;
     void (*run)(EditorPage& page);
 };
 
 const ToolbarButton kToolbar[21] = {
-    {"Save", [](EditorPage& p) { p.SaveButton(); }},
-    {"Print Preview", [](EditorPage& p) { modRTB::PreviewRTF(p.RichTextBox2, 1, 1, 1, 1, 1); }},
-    {"Print", [](EditorPage& p) { modRTB::PrintRTF(p.RichTextBox2, 720, 720, 720, 720); }},
-    {"Toggle Word Wrap",
+    {"Save", "Save", [](EditorPage& p) { p.SaveButton(); }},
+    {"Print Preview", "Print Preview",
+     [](EditorPage& p) { modRTB::PreviewRTF(p.RichTextBox2, 1, 1, 1, 1, 1); }},
+    {"Print", "Print", [](EditorPage& p) { modRTB::PrintRTF(p.RichTextBox2, 720, 720, 720, 720); }},
+    {"Word Wrap", "Toggle Word Wrap",
      [](EditorPage& p) {
          modRTB::SetViewMode(p.WrapOn ? 0 : 1, p.RichTextBox2);
          p.WrapOn = !p.WrapOn;
      }},
-    {"Cut the selection to the Clipboard", [](EditorPage& p) { p.MnuEdit_Click(3); }},
-    {"Copy the selection to the Clipboard", [](EditorPage& p) { p.MnuEdit_Click(4); }},
-    {"Paste Clipboard contents", [](EditorPage& p) { p.MnuEdit_Click(5); }},
-    {"Reduce indentation of selected lines",
+    {"Cut", "Cut the selection to the Clipboard", [](EditorPage& p) { p.MnuEdit_Click(3); }},
+    {"Copy", "Copy the selection to the Clipboard", [](EditorPage& p) { p.MnuEdit_Click(4); }},
+    {"Paste", "Paste Clipboard contents", [](EditorPage& p) { p.MnuEdit_Click(5); }},
+    {"Decrease Indent", "Reduce indentation of selected lines",
      [](EditorPage& p) { modFormatting::Outdent(*p.RichTextBox2); }},
-    {"Increase indentation of selected lines",
+    {"Increase Indent", "Increase indentation of selected lines",
      [](EditorPage& p) { modFormatting::Indent(*p.RichTextBox2); }},
-    {"Find/Replace the specified text", [](EditorPage& p) { p.ShowFind(false); }},
-    {"Make selected text bold", [](EditorPage& p) { modFormatting::ToggleBold(*p.RichTextBox2); }},
-    {"Make selected text italic",
+    {"Find", "Find/Replace the specified text", [](EditorPage& p) { p.ShowFind(false); }},
+    {"Bold", "Make selected text bold",
+     [](EditorPage& p) { modFormatting::ToggleBold(*p.RichTextBox2); }},
+    {"Italic", "Make selected text italic",
      [](EditorPage& p) { modFormatting::ToggleItalic(*p.RichTextBox2); }},
-    {"Make selected text underline",
+    {"Underline", "Make selected text underline",
      [](EditorPage& p) { modFormatting::ToggleUnderline(*p.RichTextBox2); }},
-    {"Make selected text strike through",
+    {"Strikethrough", "Make selected text strike through",
      [](EditorPage& p) { modFormatting::ToggleStrikeThru(*p.RichTextBox2); }},
-    {"Start Reading", [](EditorPage& p) { p.MnuRead_Click(1); }},
+    {"Start Reading", "Start Reading", [](EditorPage& p) { p.MnuRead_Click(1); }},
     // Its tip and picture say "Stop Reading", beside "Start Reading": it stops the reading
     // (the Editor menu's Stop), not the selection's Select None.
-    {"Stop Reading", [](EditorPage& p) { p.MnuEdit_Click(16); }},
-    {"Align selected lines to left",
+    {"Stop Reading", "Stop Reading", [](EditorPage& p) { p.MnuEdit_Click(16); }},
+    {"Align Left", "Align selected lines to left",
      [](EditorPage& p) { modFormatting::AlignLeft(*p.RichTextBox2); }},
-    {"Align selected lines to center",
+    {"Center", "Align selected lines to center",
      [](EditorPage& p) { modFormatting::AlignCenter(*p.RichTextBox2); }},
-    {"Align selected lines to right",
+    {"Align Right", "Align selected lines to right",
      [](EditorPage& p) { modFormatting::AlignRight(*p.RichTextBox2); }},
-    {"Set bullets", [](EditorPage& p) { modFormatting::ToggleBullets(*p.RichTextBox2); }},
-    {"Set Font Color", [](EditorPage& p) { p.TogglePalette(); }},
+    {"Bullets", "Set bullets",
+     [](EditorPage& p) { modFormatting::ToggleBullets(*p.RichTextBox2); }},
+    {"Font Color", "Set Font Color", [](EditorPage& p) { p.TogglePalette(); }},
 };
 
 // Reading passes over the character component's "request failed" and goes on; anything
@@ -103,9 +110,12 @@ EditorPage::EditorPage(PageHost& host, QWidget* page) : Page(page), host_(host) 
         const int column = i < 10 ? i : i - 10;
         Corvel2[i] =
             CorvelDesign::Create(page, Indexed("Corvel2", i), column * 380, row * 400, 365, 365);
+        Corvel2[i]->setAccessibleName(QString::fromLatin1(kToolbar[i].name));
     }
     Corvel9 = CorvelDesign::Create(page, QStringLiteral("Corvel9"), 3900, 0, 365, 365);
     Corvel10 = CorvelDesign::Create(page, QStringLiteral("Corvel10"), 4280, 0, 365, 365);
+    Corvel9->setAccessibleName(QStringLiteral("Undo"));
+    Corvel10->setAccessibleName(QStringLiteral("Redo"));
     Combo3.append(Place(new QComboBox(page), 4760, 15, 2200, 330));
     Combo3.append(Place(new QComboBox(page), 7020, 15, 900, 330));
     Combo3[0]->setObjectName(QStringLiteral("Combo3(0)"));
@@ -113,8 +123,8 @@ EditorPage::EditorPage(PageHost& host, QWidget* page) : Page(page), host_(host) 
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         Combo3[1]->addItem(QString::number(size));
     Line1[6] = NewLine(page, 820);
-    RichTextBox2 = Place(new platform::richtext::RichTextBox(page), 0, 880, kPageWidth,
-                         kPageHeight - 880);
+    RichTextBox2 =
+        Place(new platform::richtext::RichTextBox(page), 0, 880, kPageWidth, kPageHeight - 880);
     RichTextBox2->setObjectName(QStringLiteral("RichTextBox2"));
     // No label stands beside it: its name for screen readers is the page's.
     RichTextBox2->setAccessibleName(QStringLiteral("Editor"));
@@ -127,16 +137,17 @@ EditorPage::~EditorPage() = default;
 
 void EditorPage::BuildMenu(QMenuBar* bar) {
     MnuEditMain = bar->addMenu(QStringLiteral("&Editor"));
-    MnuEdit =
-        AddMenuItems(MnuEditMain,
-                 {QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"),
-                  QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"),
-                  QStringLiteral("Delete"), QStringLiteral("-"), QStringLiteral("Find..."),
-                  QStringLiteral("Replace..."), QStringLiteral("-"), QStringLiteral("Select All"),
-                  QStringLiteral("Select None"), QStringLiteral("Time/Date"), QStringLiteral("-")});
+    MnuEdit = AddMenuItems(
+        MnuEditMain,
+        {QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"), QStringLiteral("Cut"),
+         QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Delete"),
+         QStringLiteral("-"), QStringLiteral("Find..."), QStringLiteral("Replace..."),
+         QStringLiteral("-"), QStringLiteral("Select All"), QStringLiteral("Select None"),
+         QStringLiteral("Time/Date"), QStringLiteral("-")});
     MnuReadMenu = new QMenu(QStringLiteral("Read"), MnuEditMain);
     MnuEdit.append(MnuEditMain->addMenu(MnuReadMenu));
-    MnuRead = AddMenuItems(MnuReadMenu, {QStringLiteral("Read Selection"), QStringLiteral("Read All")});
+    MnuRead =
+        AddMenuItems(MnuReadMenu, {QStringLiteral("Read Selection"), QStringLiteral("Read All")});
     MnuEdit.append(MnuEditMain->addAction(QStringLiteral("Stop")));
     MnuEditMain->menuAction()->setVisible(false);
 }
@@ -146,10 +157,12 @@ void EditorPage::ConnectHandlers() {
         connect(Corvel2[i], &corvel::Corvel::Click, this, [this, i] { Corvel2_Click(i); });
     connect(Corvel9, &corvel::Corvel::Click, this, &EditorPage::Corvel9_Click);
     connect(Corvel10, &corvel::Corvel::Click, this, &EditorPage::Corvel10_Click);
-    const auto connectMenu = [this](const QVector<QAction*>& items, void (EditorPage::*handler)(int)) {
+    const auto connectMenu = [this](const QVector<QAction*>& items,
+                                    void (EditorPage::*handler)(int)) {
         for (int i = 0; i < items.size(); ++i) {
             if (!items[i]->isSeparator() && !items[i]->menu())
-                connect(items[i], &QAction::triggered, this, [this, handler, i] { (this->*handler)(i); });
+                connect(items[i], &QAction::triggered, this,
+                        [this, handler, i] { (this->*handler)(i); });
         }
     };
     connectMenu(MnuEdit, &EditorPage::MnuEdit_Click);
@@ -301,12 +314,24 @@ void EditorPage::MnuEdit_Click(int Index) {
             if (Undo)
                 Undo->Redo();
             break;
-        case 3: box.cut(); break;
-        case 4: box.copy(); break;
-        case 5: box.paste(); break;
-        case 6: box.textCursor().removeSelectedText(); break;
-        case 8: ShowFind(false); break;
-        case 9: ShowFind(true); break;
+        case 3:
+            box.cut();
+            break;
+        case 4:
+            box.copy();
+            break;
+        case 5:
+            box.paste();
+            break;
+        case 6:
+            box.textCursor().removeSelectedText();
+            break;
+        case 8:
+            ShowFind(false);
+            break;
+        case 9:
+            ShowFind(true);
+            break;
         case 11:
             box.SetSelStart(0);
             box.SetSelLength(box.TextLength());
@@ -316,9 +341,14 @@ void EditorPage::MnuEdit_Click(int Index) {
             box.SetSelLength(0);
             box.setFocus();
             break;
-        case 13: modFormatting::InsertTimeDate(box); break;
-        case 16: host_.StopSpeaking(); break;
-        default: break;
+        case 13:
+            modFormatting::InsertTimeDate(box);
+            break;
+        case 16:
+            host_.StopSpeaking();
+            break;
+        default:
+            break;
         }
         host_.SetBusy(false);
     });
@@ -336,10 +366,10 @@ void EditorPage::MnuRead_Click(int Index) {
             host_.Speak(text);
             return;
         }
-        host_.ShowFieldHint(RichTextBox2,
-                            selection
-                                ? QStringLiteral("Please select the text that you would like to be read")
-                                : QStringLiteral("There is no text in the editor that can be read"));
+        host_.ShowFieldHint(
+            RichTextBox2,
+            selection ? QStringLiteral("Please select the text that you would like to be read")
+                      : QStringLiteral("There is no text in the editor that can be read"));
     });
     if (ran)
         ReadingStep(procedure, [this] { host_.SetBusy(false); });

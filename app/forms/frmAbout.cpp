@@ -8,6 +8,7 @@
 #include "shell/clsLoadImg.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -75,6 +76,8 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
     Twips::Move(Image5, 120, 120, 480, 480);
     Image5->setToolTip(QStringLiteral("MS Agent Home Page"));
     Image5->installEventFilter(this);
+    Image5->setFocusPolicy(Qt::TabFocus);
+    Image5->setAccessibleName(Image5->toolTip());
     Label2.append(NewLabel(Frame1, QStringLiteral("Speech by eSpeak NG, open-source synthesis."),
                            720, 120, 5280));
     Label2.append(NewLabel(Frame1, QStringLiteral("Characters drawn for Parlavox by Quillmere."),
@@ -94,6 +97,9 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
         Command1.append(b);
     }
     Command1[0]->setDefault(true);
+    // Enter and Escape keep their meaning when the window opens: the focus starts on OK.
+    Command1[0]->setFocus();
+    SetLinksReachable(false);
     Form_Load();
 }
 
@@ -160,9 +166,11 @@ void frmAbout::Command1_Click(int Index) {
         if (Label1[3]->isVisible()) {
             Label1[3]->hide();
             Command1[2]->setText(QStringLiteral("&Contacts <<"));
+            SetLinksReachable(true);
         } else {
             Label1[3]->show();
             Command1[2]->setText(QStringLiteral("&Contacts >>"));
+            SetLinksReachable(false);
         }
         break;
     default:
@@ -193,6 +201,13 @@ void frmAbout::Image5_Click() {
     modMain::ShellOpen(QString::fromLatin1(kAgentHome), this);
 }
 
+void frmAbout::SetLinksReachable(bool reachable) {
+    for (int i = 0; i < lblLink.size(); ++i) {
+        lblLink[i]->setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
+        lblLink[i]->setAccessibleDescription(Label1[5 + i]->text().trimmed());
+    }
+}
+
 void frmAbout::SetLinkLook(int index, bool red, bool underline) {
     QLabel* link = lblLink[index];
     QPalette palette = link->palette();
@@ -218,6 +233,20 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
                 return true;
         } else if (watched == this)
             Form_MouseMove();
+    } else if (event->type() == QEvent::KeyPress && (link >= 0 || watched == Image5)) {
+        // A focused link opens with Enter or Space, as a click opens it.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            if (link >= 0)
+                lblLink_Click(link);
+            else
+                Image5_Click();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusIn && link >= 0) {
+        lblLink_MouseMove(link); // the look a pointer over it gives
+    } else if (event->type() == QEvent::FocusOut && link >= 0) {
+        SetLinkLook(link, false, false);
     } else if (event->type() == QEvent::MouseButtonRelease) {
         if (link >= 0)
             lblLink_Click(link);

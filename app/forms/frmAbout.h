@@ -44,4 +44,6 @@ protected:
 
 private:
     void SetLinkLook(int index, bool red, bool underline);
+    // The contact links take the keyboard focus only while the list is shown.
+    void SetLinksReachable(bool reachable);
 };

@@ -5,6 +5,7 @@
 #include "platform/desktop/Shell.h"
 #include "support/DesktopScript.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +25,7 @@ private slots:
     void contactsButtonSwitchesBackAndForth();
     void onlyTheLinkUnderTheMouseIsRed();
     void linksOpenMailAndTheWebSite();
+    void linksAreReachedByKeyboardOnlyWhileShown();
     void mailRowsOnlyWhenTheMakerHasAnAddress_data();
     void mailRowsOnlyWhenTheMakerHasAnAddress();
 
@@ -97,6 +99,35 @@ void AboutTest::linksOpenMailAndTheWebSite() {
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     about.Command1[2]->click();
     AboutWindowChecks::LinksOpenMailAndTheWebSite(about, [] { return Shell::opened(); });
+}
+
+// The focus starts on OK; Tab reaches the links only while the contact list shows, and
+// Enter opens the focused one.
+void AboutTest::linksAreReachedByKeyboardOnlyWhileShown() {
+    frmAbout about;
+    about.ShowContacts(Addresses("MakerMail=help@quillmere.example\n"));
+    about.show();
+    about.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    QCOMPARE(QApplication::focusWidget(), about.Command1[0]);
+    const auto tabbedTo = [&] {
+        QStringList names;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            names << QApplication::focusWidget()->objectName();
+        }
+        return names;
+    };
+    QVERIFY(!tabbedTo().join(' ').contains("lblLink"));
+    about.Command1_Click(2);
+    QTRY_VERIFY(QApplication::focusWidget());
+    for (int i = 0; i < 12 && QApplication::focusWidget() != about.lblLink[4]; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), about.lblLink[4]);
+    QCOMPARE(about.lblLink[4]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QTest::keyClick(about.lblLink[4], Qt::Key_Return);
+    QCOMPARE(Shell::opened(), QStringList{about.lblLink[4]->text()});
+    QVERIFY(about.isVisible());
 }
 
 void AboutTest::mailRowsOnlyWhenTheMakerHasAnAddress_data() {

@@ -32,7 +32,13 @@ bool IsControl(QAccessible::Role role) {
 void Walk(QAccessibleInterface* node, QStringList& unnamed, int depth = 0) {
     if (!node || depth > 40 || node->state().invisible)
         return;
-    if (IsControl(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty()) {
+    // A list without a name of its own is announced by the item it shows, which says
+    // nothing of what it is for.
+    QObject* named = node->object();
+    const bool unnamedList = node->role() == QAccessible::ComboBox && named &&
+                             named->property("accessibleName").toString().isEmpty();
+    if (IsControl(node->role()) &&
+        (unnamedList || node->text(QAccessible::Name).trimmed().isEmpty())) {
         QObject* object = node->object();
         unnamed << (object ? object->objectName() + " (" + object->metaObject()->className() + ")"
                            : QStringLiteral("?"));
@@ -72,6 +78,17 @@ private slots:
         QStringList unnamed;
         Walk(QAccessible::queryAccessibleInterface(form_.get()), unnamed);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    }
+
+    void everyControlOfAboutHasAName() {
+        form_->ShowAbout();
+        QWidget* about = form_->frmAbout;
+        QVERIFY(about);
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QStringList unnamed;
+        Walk(QAccessible::queryAccessibleInterface(about), unnamed);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        about->close();
     }
 
     // A box is named by the label the design puts above it; a toolbar picture by a short

@@ -38,6 +38,9 @@ int fromCrLfPosition(const QPlainTextEdit* box, int position) {
 
 TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the next control, as in every box of a form: otherwise a person
+    // without a mouse could never leave the box.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &TextBox::Change);
 }
 

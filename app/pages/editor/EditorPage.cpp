@@ -120,6 +120,9 @@ EditorPage::EditorPage(PageHost& host, QWidget* page) : Page(page), host_(host) 
     Combo3.append(Place(new QComboBox(page), 7020, 15, 900, 330));
     Combo3[0]->setObjectName(QStringLiteral("Combo3(0)"));
     Combo3[1]->setObjectName(QStringLiteral("Combo3(1)"));
+    // No label stands beside them; a list is otherwise named by the item it shows.
+    Combo3[0]->setAccessibleName(QStringLiteral("Font"));
+    Combo3[1]->setAccessibleName(QStringLiteral("Font Size"));
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         Combo3[1]->addItem(QString::number(size));
     Line1[6] = NewLine(page, 820);

@@ -126,6 +126,9 @@ OptionsPage::OptionsPage(PageHost& host, QWidget* page) : Page(page), host_(host
     // The lists' names for screen readers are their labels, not their current entries.
     Label1[25]->setBuddy(Combo2);
     Label1[31]->setBuddy(txtTTS);
+    // A list is otherwise named by the item it shows; its label says what it is for.
+    Combo2->setAccessibleName(Label1[25]->text());
+    txtTTS->setAccessibleName(Label1[31]->text());
     txtTTS->setObjectName(QStringLiteral("txtTTS"));
     Label2[0] = NewLabel(page, QStringLiteral("Download More TTS Engines"), 5100, 2310, 3000);
     for (QLabel* link : {Label2[0], Label2[1]}) {

@@ -113,6 +113,9 @@ SavePage::SavePage(PageHost& host, QWidget* page) : Page(page), host_(host) {
         auto* list = Place(new QComboBox(page), 1800, 2870 + k * 360, kPageWidth - 1920, 300);
         list->setObjectName(Indexed("cmbPDF", k));
         list->addItems(pdfItems[k]);
+        // Named by its label, not by the item it shows.
+        Label1[27 + k]->setBuddy(list);
+        list->setAccessibleName(pdfLabels[k]);
         cmbPDF.append(list);
     }
     Line1[11] = NewLine(page, 4380);

@@ -1,6 +1,7 @@
 #include "platform/desktop/HelpWindow.h"
 
 #include <QDesktopServices>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -27,6 +28,9 @@ HelpWindow::HelpWindow() {
     connect(browser_, &QTextBrowser::sourceChanged, this,
             [this] { setWindowTitle(browser_->documentTitle()); });
     resize(760, 560);
+    // Escape closes it, like the program's dialogs.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
 }
 
 HelpWindow* HelpWindow::ShowPage(const QString& htmlFile) {

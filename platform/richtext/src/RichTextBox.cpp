@@ -986,6 +986,16 @@ void RichTextBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Tab is text here; Ctrl+Tab (with Shift, backwards) leaves the box, so that it never
+    // holds the keyboard captive.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier) && !tabChangesFocus()) {
+        const bool forward =
+            event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(forward);
+        event->accept();
+        return;
+    }
     // A line break within a paragraph would count differently in the text handed out:
     // Shift+Enter starts a new paragraph like Enter.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&

@@ -166,6 +166,19 @@ private slots:
         QCOMPARE(editor->toPlainText(), QString("\t"));
     }
 
+    // A style button shows the focus (its focus rectangle) and loses it again.
+    void theFocusShowsOnAButton() {
+        form_->Corvel7.at(0)->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Space);
+        corvel::Corvel* translate = form_->Translator->Corvel1.at(0);
+        const QImage plain = translate->grab().toImage();
+        tabTo("Corvel1(0)");
+        const QImage focused = translate->grab().toImage();
+        QVERIFY(focused != plain);
+        press(Qt::Key_Tab);
+        QCOMPARE(translate->grab().toImage(), plain);
+    }
+
     void escapeClosesTheProgramsWindows_data() {
         QTest::addColumn<QString>("window");
         for (const char* name : {"frmAbout", "frmFind", "frmFont", "frmKeyBoard", "frmCache", "frmPreview"})

@@ -2,12 +2,22 @@
 
 #include "widgets/Twips.h"
 
+#include <QWidget>
 #include <cmath>
 #include <corvel/Corvel.h>
+#include <corvel/CorvelHost.h>
 
 namespace CorvelDesign {
 
 namespace {
+
+// The program's windows make the button that has the keyboard focus their default one
+// while it has it, so a type 2 button draws its focus rectangle and dark frame then:
+// that is how a keyboard user sees where the focus is.
+class FocusDefaultHost : public corvel::CorvelHost {
+public:
+    bool DisplayAsDefault(const QWidget& control) const override { return control.hasFocus(); }
+};
 
 int toHimetric(int twips) {
     return int(std::lround(twips * 2540.0 / 1440.0));
@@ -44,7 +54,8 @@ QString StoredBag(const QString& name, int widthTwips, int heightTwips) {
 
 corvel::Corvel* Create(QWidget* parent, const QString& name, int left, int top, int width,
                        int height) {
-    auto* button = new corvel::Corvel(parent);
+    static FocusDefaultHost host;
+    auto* button = new corvel::Corvel(parent, &host);
     button->setObjectName(name);
     button->RestoreFromBagText(StoredBag(name, width, height));
     Twips::Move(button, left, top, width, height);

@@ -6,7 +6,8 @@
 # Layers, top to bottom: main.cpp; shell and forms (the main window, tray, splash, About);
 # pages/<page>; the shared parts speech, editor, dictionary, translation, save; host
 # (PageHost); widgets; core; then platform, corvel and vellix outside app/.
-# Enforced here for the layers already separated: host, widgets, translation and each page.
+# Enforced here for the layers already separated: host, widgets, translation, editor and
+# each page.
 
 set(app_folders core host widgets translation dictionary speech editor pages save shell forms)
 string(REPLACE ";" "|" app_folder_pattern "${app_folders}")
@@ -15,11 +16,12 @@ string(REPLACE ";" "|" app_folder_pattern "${app_folders}")
 set(allowed_host "")
 set(allowed_widgets "widgets/")
 set(allowed_translation "core/;translation/")
+set(allowed_editor "core/;widgets/;editor/")
 set(allowed_page "core/;host/;widgets/;speech/;editor/;translation/")
 
 set(violations "")
 file(GLOB_RECURSE sources RELATIVE ${APP_DIR} ${APP_DIR}/host/* ${APP_DIR}/widgets/*
-     ${APP_DIR}/translation/* ${APP_DIR}/pages/*)
+     ${APP_DIR}/translation/* ${APP_DIR}/editor/* ${APP_DIR}/pages/*)
 foreach(source ${sources})
     if(NOT source MATCHES "\\.(h|cpp)$")
         continue()
@@ -30,6 +32,8 @@ foreach(source ${sources})
         set(allowed "${allowed_widgets}")
     elseif(source MATCHES "^translation/")
         set(allowed "${allowed_translation}")
+    elseif(source MATCHES "^editor/")
+        set(allowed "${allowed_editor}")
     elseif(source MATCHES "^pages/([^/]+)/")
         # A page imports its own folder, never another page or the window above it.
         set(allowed "${allowed_page};pages/${CMAKE_MATCH_1}/")

@@ -1,6 +1,7 @@
 #include "core/ErrorTrap.h"
 #include "core/ParlavoxApplication.h"
 #include "core/modMain.h"
+#include "forms/frmSysTray.h"
 #include "speech/AgentHost.h"
 
 #include <csignal>
@@ -16,7 +17,9 @@ int main(int argc, char* argv[]) {
     // The program lives on in the tray only while its main window is open.
     QApplication::setQuitOnLastWindowClosed(false);
     // A start that fails has been reported; without its windows the program cannot go on.
-    if (!ErrorTrap::Guard(QStringLiteral("modMain"), QStringLiteral("Main"), [] { modMain::Main(); }))
+    if (!ErrorTrap::Guard(QStringLiteral("modMain"), QStringLiteral("Main"), [] {
+            modMain::Main([] { frmSysTray::Create()->Show(); });
+        }))
         return 1;
     const int code = QApplication::exec();
     // The speaking character's windows go before the application object they need.

@@ -3,7 +3,7 @@
 // and when the PDF queue's file exists. Run: app/bench/print.sh [build] (needs the PDF
 // queue of scripts/cups-pdf-queue.sh as the default printer).
 #include "editor/modRTBPrint.h"
-#include "forms/frmPreview.h"
+#include "editor/frmPreview.h"
 #include "platform/desktop/MessageBox.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "core/modSettings.h"
 #include "editor/modRTBPrint.h"
 #include "forms/Form1.h"
-#include "forms/frmPreview.h"
+#include "editor/frmPreview.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/richtext/RichTextBox.h"
 #include "shell/clsPages.h"

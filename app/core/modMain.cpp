@@ -7,8 +7,6 @@
 #include "core/clsFS.h"
 #include "core/clsSplFolders.h"
 #include "core/clsWinVerMin.h"
-#include "forms/Form1.h"
-#include "forms/frmSysTray.h"
 #include "platform/desktop/DesktopTools.h"
 #include "platform/desktop/Shell.h"
 
@@ -24,22 +22,33 @@ QString SettingsPath;
 
 namespace {
 
-QPointer<Form1>& mainForm() {
-    static QPointer<Form1> form;
-    return form;
+struct MainWindowRecord {
+    QPointer<QWidget> window;
+    std::function<void(const QString&, bool)> showStatus;
+};
+
+MainWindowRecord& mainWindow() {
+    static MainWindowRecord record;
+    return record;
 }
 
 } // namespace
 
-Form1* MainForm() {
-    return mainForm().data();
+QWidget* MainWindow() {
+    return mainWindow().window.data();
 }
 
-void SetMainForm(Form1* form) {
-    mainForm() = form;
+void SetMainWindow(QWidget* window, std::function<void(const QString&, bool)> showStatus) {
+    mainWindow() = {window, std::move(showStatus)};
 }
 
-void Main() {
+void ShowMainStatus(const QString& text, bool busy) {
+    const MainWindowRecord& record = mainWindow();
+    if (record.window && record.showStatus)
+        record.showStatus(text, busy);
+}
+
+void Main(const std::function<void()>& showWindows) {
     // Step 1, the common controls, is Qt's own set-up: nothing to do here.
     IsXPPlus = clsWinVerMin().IsWinXPPlus();
     const QString appData = clsSplFolders().GetFolderPath(clsSplFolders::CSIDL_APPDATA);
@@ -50,7 +59,7 @@ void Main() {
     // Our service on this machine is started now when nothing answers there, in the
     // background, so it listens by the time the first translation goes out.
     LocalService::Instance().Start(ServiceAddresses());
-    frmSysTray::Create()->Show();
+    showWindows();
 }
 
 void OpenHelp() {

@@ -19,13 +19,20 @@ extern bool IsXPPlus;
 // The full path of the per-user settings file (set by Main).
 extern QString SettingsPath;
 
-// The entry point's work: folders, the hidden tray window, and through it the splash
-// window and the main window.
-void Main();
+// The entry point's work: folders and the local service; then `showWindows` (the hidden
+// tray window, and through it the splash window and the main window).
+void Main(const std::function<void()>& showWindows);
 
-// The main window while it exists (owner of messages, target of the status procedures).
+// The main window while it exists: the owner of messages. It registers itself with how it
+// shows the status panel's text and light, which SetBusy uses.
+QWidget* MainWindow();
+void SetMainWindow(QWidget* window,
+                   std::function<void(const QString& text, bool busy)> showStatus = {});
+// The status panel's text and light, shown the main window's way (nothing without one).
+void ShowMainStatus(const QString& text, bool busy);
+// The main window as its own class (defined by the main window, for the code that has not
+// moved behind the pages' host yet).
 Form1* MainForm();
-void SetMainForm(Form1* form);
 
 // Message box or the speaking character's balloon, by the AgentOn setting.
 short ShowMsg(const QString& prompt, int code, const QString& title = ProductName);

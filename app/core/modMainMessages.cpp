@@ -1,12 +1,12 @@
 #include "core/Err.h"
 #include "core/ProgramFolder.h"
+#include "core/clsCtrlBallTip.h"
 #include "core/modMain.h"
-#include "forms/Form1.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/SoundPlayer.h"
-#include "shell/clsCtrlBallTip.h"
 
 #include <QApplication>
+#include <QWidget>
 
 namespace modMain {
 
@@ -18,8 +18,8 @@ AgentMessenger& messenger() {
 }
 
 QWidget* owner() {
-    Form1* form = MainForm();
-    return form && form->isVisible() ? form : nullptr;
+    QWidget* window = MainWindow();
+    return window && window->isVisible() ? window : nullptr;
 }
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -45,8 +45,7 @@ short ShowMsg(const QString& prompt, int code, const QString& title) {
 }
 
 void SetBusy(bool busy) {
-    if (Form1* form = MainForm())
-        form->ShowStatus(busy ? QStringLiteral("Busy...") : QStringLiteral("Ready..."), busy);
+    ShowMainStatus(busy ? QStringLiteral("Busy...") : QStringLiteral("Ready..."), busy);
     // One override at most: busy twice then ready once leaves the normal pointer.
     static bool hourglass = false;
     if (busy && !hourglass)

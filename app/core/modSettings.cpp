@@ -4,7 +4,6 @@
 #include "core/ErrorTrap.h"
 #include "core/ProgramFolder.h"
 #include "core/modMain.h"
-#include "forms/Form1.h"
 #include "platform/NumberedError.h"
 #include "platform/agent/Agent.h"
 #include "platform/agent/AgentCharacter.h"
@@ -16,6 +15,7 @@
 #include "speech/VoiceList.h"
 #include "speech/modMainSpeech.h"
 
+#include <QWidget>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -43,8 +43,8 @@ std::function<void()>& endHook() {
 }
 
 QWidget* owner() {
-    Form1* form = modMain::MainForm();
-    return form && form->isVisible() ? form : nullptr;
+    QWidget* window = modMain::MainWindow();
+    return window && window->isVisible() ? window : nullptr;
 }
 
 void WriteRecord(const SettingsRecord& record) {

@@ -4,7 +4,6 @@
 #include <QString>
 #include <functional>
 
-class Form1;
 class QComboBox;
 
 // The settings file: nine quoted, comma-separated text fields on one line, read once at

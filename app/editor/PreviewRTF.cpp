@@ -1,8 +1,7 @@
 #include "core/Err.h"
 #include "core/modMain.h"
 #include "editor/modRTBPrint.h"
-#include "forms/Form1.h"
-#include "forms/frmPreview.h"
+#include "editor/frmPreview.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/printing/PagedTextLayout.h"
 #include "platform/printing/Printer.h"
@@ -21,8 +20,8 @@ QPointer<frmPreview>& OpenPreview() {
 }
 
 QWidget* MessageOwner() {
-    Form1* form = modMain::MainForm();
-    return form && form->isVisible() ? form : nullptr;
+    QWidget* window = modMain::MainWindow();
+    return window && window->isVisible() ? window : nullptr;
 }
 
 struct PrinterMissing {};
@@ -52,6 +51,10 @@ template <typename F> bool Step(F&& step) {
 
 frmPreview* CurrentPreview() {
     return OpenPreview().data();
+}
+
+void SetCurrentPreview(frmPreview* window) {
+    OpenPreview() = window;
 }
 
 void PreviewRTF(platform::richtext::RichTextBox* RTB, double LeftMargin, double TopMargin,
@@ -85,11 +88,7 @@ void PreviewRTF(platform::richtext::RichTextBox* RTB, double LeftMargin, double 
         // A second preview replaces the first one.
         if (OpenPreview())
             OpenPreview()->close();
-        Form1* form = modMain::MainForm();
-        window = new frmPreview(form);
-        OpenPreview() = window;
-        if (form)
-            form->frmPreview = window;
+        window = new frmPreview(modMain::MainWindow(), RTB);
         window->Form_Load();
         window->SizePreview(paperW, paperH);
 

@@ -1,7 +1,6 @@
 #include "core/Err.h"
 #include "core/modMain.h"
 #include "editor/modRTBPrint.h"
-#include "forms/Form1.h"
 #include "platform/NumberedError.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/printing/PagedTextLayout.h"
@@ -15,8 +14,8 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
 QWidget* MessageOwner() {
-    Form1* form = modMain::MainForm();
-    return form && form->isVisible() ? form : nullptr;
+    QWidget* window = modMain::MainWindow();
+    return window && window->isVisible() ? window : nullptr;
 }
 
 } // namespace

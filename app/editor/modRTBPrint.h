@@ -12,5 +12,7 @@ namespace modRTB {
 
 // The preview window while it is open (null otherwise).
 frmPreview* CurrentPreview();
+// Each preview window makes itself the current one.
+void SetCurrentPreview(frmPreview* window);
 
 } // namespace modRTB

@@ -16,13 +16,21 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     ConnectHandlers();
     Twips::SetWidth(this, 10440);
     Twips::SetHeight(this, 7545);
-    modMain::SetMainForm(this);
+    modMain::SetMainWindow(this, [this](const QString& text, bool busy) { ShowStatus(text, busy); });
 }
 
 Form1::~Form1() {
-    if (modMain::MainForm() == this)
-        modMain::SetMainForm(nullptr);
+    if (modMain::MainWindow() == this)
+        modMain::SetMainWindow(nullptr);
 }
+
+namespace modMain {
+
+Form1* MainForm() {
+    return qobject_cast<Form1*>(MainWindow());
+}
+
+} // namespace modMain
 
 void Form1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);

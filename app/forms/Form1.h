@@ -157,8 +157,9 @@ public:
     std::unique_ptr<OptionsPage> Options;
 
     // The other windows the main window unloads when it closes (the Find window is the
-    // Editor page's; the special character panel and Font Options the Translator's).
-    QPointer<QWidget> frmPreview, frmCache, frmAbout;
+    // Editor page's; the special character panel and Font Options the Translator's; the
+    // print preview is modRTB::CurrentPreview()).
+    QPointer<QWidget> frmCache, frmAbout;
 
 protected:
     void changeEvent(QEvent* event) override;

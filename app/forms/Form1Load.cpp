@@ -1,7 +1,9 @@
 // The main window's life cycle: the load sequence, activation, and the shut-down order.
 #include "core/ErrorTrap.h"
 #include "core/modMain.h"
+#include "editor/frmPreview.h"
 #include "editor/modRTB.h"
+#include "editor/modRTBPrint.h"
 #include "forms/Form1.h"
 #include "forms/frmSplash.h"
 #include "forms/frmSysTray.h"
@@ -119,7 +121,7 @@ void Form1::Form_Unload() {
     Timer3->stop();
     Timer4->stop();
     Timer5->stop();
-    Unload(frmPreview);
+    Unload(modRTB::CurrentPreview());
     Unload(Translator->frmKeyBoard);
     Unload(Editor->frmFind);
     Unload(frmCache);
@@ -128,7 +130,7 @@ void Form1::Form_Unload() {
     Unload(frmSplash::Instance());
     Unload(Translator->frmFont);
     Unload(platform::desktop::HelpWindow::Current());
-    modMain::SetMainForm(nullptr);
+    modMain::SetMainWindow(nullptr);
     // Nothing of the program is left open, so the process ends.
     QCoreApplication::quit();
 }

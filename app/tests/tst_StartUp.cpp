@@ -1,4 +1,5 @@
 #include "core/modMain.h"
+#include "editor/frmPreview.h"
 #include "forms/Form1.h"
 #include "forms/frmSplash.h"
 #include "forms/frmSysTray.h"
@@ -70,7 +71,7 @@ void StartUpTest::startsWithTheTrayWindowThenTheSplashThenTheMainWindow() {
     QVERIFY(qEnvironmentVariable("XDG_DATA_HOME").startsWith(TestHome::Path()));
     const QString folder = script_->configHome() + "/Quillmere/Parlavox";
     QVERIFY(!QDir(folder).exists());
-    modMain::Main();
+    modMain::Main([] { frmSysTray::Create()->Show(); });
     QVERIFY(QDir(folder).exists());
     // A settings file as a second run finds it, so no repair interrupts the start.
     {
@@ -244,7 +245,7 @@ void StartUpTest::closingUnloadsEveryWindowInOrder() {
         QObject::connect(window, &QObject::destroyed, [&unloaded, name] { unloaded << name; });
         return window;
     };
-    form->frmPreview = track(new QWidget(form), "frmPreview");
+    track(new frmPreview(form), "frmPreview");
     form->Translator->frmKeyBoard = track(new QWidget(form), "frmKeyBoard");
     form->Editor->frmFind = track(new QWidget(form), "frmFind");
     form->frmCache = track(new QWidget(form), "frmCache");

@@ -7,7 +7,7 @@
 #include "dictionary/DefinitionStore.h"
 #include "dictionary/DictionaryPage.h"
 #include "forms/Form1.h"
-#include "forms/frmPreview.h"
+#include "editor/frmPreview.h"
 #include "pages/translator/TranslationExchange.h"
 #include "platform/browser/NetworkState.h"
 #include "platform/browser/WebBrowser.h"

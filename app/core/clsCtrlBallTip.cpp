@@ -1,4 +1,4 @@
-#include "shell/clsCtrlBallTip.h"
+#include "core/clsCtrlBallTip.h"
 
 #include "platform/desktop/BalloonTip.h"
 

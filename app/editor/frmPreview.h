@@ -2,6 +2,7 @@
 
 #include "editor/PreviewPage.h"
 
+#include <QPointer>
 #include <QVector>
 #include <QWidget>
 #include <memory>
@@ -15,10 +16,17 @@ class QTabBar;
 // The print preview: one page surface per page, shown one at a time through a display image
 // that stretches the page to the zoom (18 steps, 200% to 30%), with scroll bars to pan and
 // one tab per page. Modeless, beside the main window; closing it discards the pages.
+namespace platform::richtext {
+class RichTextBox;
+}
+
 class frmPreview : public QWidget {
     Q_OBJECT
 public:
-    explicit frmPreview(QWidget* parent = nullptr);
+    // `source` is the box a print from the preview prints. The newest preview is the
+    // current one (modRTB::CurrentPreview), which the main window unloads when it closes.
+    explicit frmPreview(QWidget* parent = nullptr,
+                        platform::richtext::RichTextBox* source = nullptr);
     ~frmPreview() override;
 
     void Form_Load();
@@ -54,6 +62,9 @@ public:
     QScrollBar* hscPreview = nullptr;
     QWidget* imgCorner = nullptr;
     QTabBar* tabPreview = nullptr;
+
+private:
+    QPointer<platform::richtext::RichTextBox> source_;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,9 +1,9 @@
-#include "forms/frmPreview.h"
+#include "editor/frmPreview.h"
 
 #include "core/ErrorTrap.h"
 #include "core/modMain.h"
 #include "editor/modRTBPrint.h"
-#include "forms/Form1.h"
+#include "platform/richtext/RichTextBox.h"
 #include "widgets/Twips.h"
 
 #include <QApplication>
@@ -31,7 +31,9 @@ template <typename Body> void Guarded(const char* procedure, Body&& body) {
 
 } // namespace
 
-frmPreview::frmPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
+frmPreview::frmPreview(QWidget* parent, platform::richtext::RichTextBox* source)
+    : QWidget(parent, Qt::Window), source_(source) {
+    modRTB::SetCurrentPreview(this);
     setObjectName(QStringLiteral("frmPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Print Preview"));
@@ -265,8 +267,8 @@ void frmPreview::btnPreview_Click(int Index) {
     Guarded("btnPreview_Click", [&] {
         switch (Index) {
         case 0:
-            if (Form1* form = modMain::MainForm())
-                modRTB::PrintRTF(form->EditorBox(), 720, 720, 720, 720);
+            if (source_)
+                modRTB::PrintRTF(source_, 720, 720, 720, 720);
             close();
             break;
         case 1:

@@ -5,6 +5,7 @@
 //     that first word marked in the preview.
 // Usage: reader_bench [runs]   (QT_QPA_PLATFORM=offscreen or a display; an espeak-ng voice
 // and the shipped character are needed for the reading part).
+#include "core/Preferences.h"
 #include "core/modMain.h"
 #include "core/modSettings.h"
 #include "forms/Form1.h"
@@ -201,17 +202,23 @@ int main(int argc, char** argv) {
         OpenMs(form, read.option, read.path);
         while (read.loaded && form.Reader->RTB1->Loading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // With the word mark off (reading alone) and on, run in turns so that both meet
+        // the same load.
+        std::vector<double> offMs, markedMs;
         readMs.clear();
-        std::vector<double> markedMs;
         for (int i = 0; i < runs; ++i) {
             double marked = -1;
+            Preferences::SetMarkSpokenWord(false);
+            offMs.push_back(ReadMs(form, &marked));
+            Preferences::SetMarkSpokenWord(true);
             readMs.push_back(ReadMs(form, &marked));
             markedMs.push_back(marked);
         }
         std::printf("  Read to first word heard (%s): %8.1f ms (target < 150; first %.1f ms)\n",
                     read.name, Median(readMs), readMs.front());
-        std::printf("    and marked in the preview:  %8.1f ms (-1: not marked)\n",
-                    Median(markedMs));
+        std::printf("    and marked in the preview:  %8.1f ms (-1: not marked); with the mark off "
+                    "heard at %.1f ms\n",
+                    Median(markedMs), Median(offMs));
     }
     // The character goes before the application does.
     AgentHost::DestroyAgent1();

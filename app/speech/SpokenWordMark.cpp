@@ -4,6 +4,7 @@
 #include "platform/agent/AgentCharacter.h"
 
 #include <QAbstractScrollArea>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -27,6 +28,30 @@ bool IsDroppable(QChar c) {
     return c == u'*' || c == u'-' || c == u'=' || c == u'\\' || c == QChar::ObjectReplacementCharacter ||
            c == QChar(0xFEFF) || c == QChar(0x00AD);
 }
+
+// The highlighter's colours: a yellow fill under black text, an amber frame.
+const QColor MarkFill(255, 226, 92);
+const QColor FrameLine(230, 140, 0);
+
+// A frame over the box's view, seen through, letting the mouse through to the box.
+class WordFrame : public QWidget {
+public:
+    explicit WordFrame(QWidget* view) : QWidget(view) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = MarkFill;
+        fill.setAlpha(110);
+        painter.setBrush(fill);
+        painter.setPen(QPen(FrameLine, 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
+};
 
 QTextEdit* TextEditIn(QWidget* box) {
     if (auto* edit = qobject_cast<QTextEdit*>(box))
@@ -212,6 +237,10 @@ void SpokenWordMark::Listen(platform::agent::AgentCharacter* character) {
 void SpokenWordMark::End() {
     if (documentLink_)
         disconnect(documentLink_);
+    for (const auto& link : viewLinks_)
+        disconnect(link);
+    viewLinks_.clear();
+    delete frame_;
     if (box_ && marked_)
         SetSelections(others_);
     marked_ = false;
@@ -243,37 +272,101 @@ void SpokenWordMark::Show(int start, int end) {
     QTextEdit::ExtraSelection mark;
     mark.cursor = word;
     // A highlighter's yellow under black text, whatever the box's colours.
-    mark.format.setBackground(QColor(255, 226, 92));
+    mark.format.setBackground(MarkFill);
     mark.format.setForeground(QColor(0, 0, 0));
     QList<QTextEdit::ExtraSelection> selections = others_;
     selections << mark;
     SetSelections(selections);
     marked_ = true;
+    start_ = start;
+    end_ = end;
     KeepInView(word);
+    PlaceFrame();
     emit Marked(start, end);
 }
 
 void SpokenWordMark::KeepInView(const QTextCursor& word) {
-    QTextCursor at = word;
-    at.setPosition(word.selectionStart());
-    const int height = box_->viewport()->height();
-    QScrollBar* bar = box_->verticalScrollBar();
-    if (auto* edit = qobject_cast<QTextEdit*>(box_)) {
-        const QRect r = edit->cursorRect(at);
-        if (r.top() < 0 || r.bottom() > height)
-            bar->setValue(bar->value() + r.top() - height / 3);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box_)) {
-        const QRect r = plain->cursorRect(at);
-        if (r.top() >= 0 && r.bottom() <= height)
-            return;
-        // The bar counts lines: the word's line, a third of the view below the top.
-        const QTextBlock block = at.block();
-        int line = block.firstLineNumber();
-        if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0)
-            line += layout->lineForTextPosition(at.positionInBlock()).lineNumber();
-        const int lines = std::max(1, height / std::max(1, plain->fontMetrics().lineSpacing()));
-        bar->setValue(line - lines / 3);
+    QTextCursor start = word, end = word;
+    start.setPosition(word.selectionStart());
+    end.setPosition(word.selectionEnd());
+    const QSize view = box_->viewport()->size();
+    QRect first, last;
+    auto* edit = qobject_cast<QTextEdit*>(box_);
+    auto* plain = qobject_cast<QPlainTextEdit*>(box_);
+    if (edit) {
+        first = edit->cursorRect(start);
+        last = edit->cursorRect(end);
+    } else if (plain) {
+        first = plain->cursorRect(start);
+        last = plain->cursorRect(end);
+    } else {
+        return;
     }
+    // Across: a long line without wrapping.
+    if (first.left() < 0 || last.right() > view.width()) {
+        QScrollBar* across = box_->horizontalScrollBar();
+        across->setValue(across->value() + first.left() - view.width() / 3);
+    }
+    if (first.top() >= 0 && first.bottom() <= view.height())
+        return;
+    // Down, the word a third of the view below the top.
+    QScrollBar* down = box_->verticalScrollBar();
+    if (edit) {
+        down->setValue(down->value() + first.top() - view.height() / 3);
+        return;
+    }
+    // A plain box's bar counts lines.
+    const QTextBlock block = start.block();
+    int line = block.firstLineNumber();
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0)
+        line += layout->lineForTextPosition(start.positionInBlock()).lineNumber();
+    const int lines = std::max(1, view.height() / std::max(1, plain->fontMetrics().lineSpacing()));
+    down->setValue(line - lines / 3);
+}
+
+QRect SpokenWordMark::CursorRect(int position) const {
+    QTextCursor at(document_);
+    at.setPosition(position);
+    if (auto* edit = qobject_cast<QTextEdit*>(box_))
+        return edit->cursorRect(at);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box_))
+        return plain->cursorRect(at);
+    return {};
+}
+
+void SpokenWordMark::PlaceFrame() {
+    if (!box_ || !document_ || !marked_)
+        return;
+    QTextCursor selection;
+    if (auto* edit = qobject_cast<QTextEdit*>(box_))
+        selection = edit->textCursor();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box_))
+        selection = plain->textCursor();
+    const bool inSelection = selection.hasSelection() && start_ < selection.selectionEnd() &&
+                             end_ > selection.selectionStart();
+    if (!inSelection) {
+        if (frame_)
+            frame_->hide();
+        return;
+    }
+    if (!frame_) {
+        frame_ = new WordFrame(box_->viewport());
+        // The frame follows the view as it scrolls and as the box changes its selection.
+        auto place = [this] { PlaceFrame(); };
+        viewLinks_ << connect(box_->verticalScrollBar(), &QScrollBar::valueChanged, this, place)
+                   << connect(box_->horizontalScrollBar(), &QScrollBar::valueChanged, this, place);
+        if (auto* edit = qobject_cast<QTextEdit*>(box_))
+            viewLinks_ << connect(edit, &QTextEdit::selectionChanged, this, place);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(box_))
+            viewLinks_ << connect(plain, &QPlainTextEdit::selectionChanged, this, place);
+    }
+    const QRect first = CursorRect(start_);
+    const QRect last = CursorRect(end_);
+    const int right = first.top() == last.top() ? last.left() : box_->viewport()->width();
+    frame_->setGeometry(QRect(QPoint(first.left() - 2, first.top() - 1),
+                              QPoint(right + 2, first.bottom() + 1)));
+    frame_->show();
+    frame_->raise();
 }
 
 QList<QTextEdit::ExtraSelection> SpokenWordMark::Selections() const {

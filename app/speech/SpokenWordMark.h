@@ -68,7 +68,9 @@ private:
 
 // Marks the word being spoken in the box it was taken from, and keeps it in view. The
 // mark is an extra selection: the box's selection, document, undo history and modified
-// state stay as they are, and typing or clicking goes on as usual. Any change to the
+// state stay as they are, and typing or clicking goes on as usual. The box paints its own
+// selection over extra selections, so a word inside the selection (Read Selection) is
+// also framed by a see-through widget over the box's view. Any change to the
 // document before the words reached so far ends the marking, so that no wrong word is
 // ever marked. The mark ends with the speech (SpeakingFinished), on End and on the next
 // Follow. Off when the user has turned it off (Preferences::MarkSpokenWord).
@@ -102,6 +104,9 @@ private:
     void Listen(platform::agent::AgentCharacter* character);
     void Show(int start, int end);
     void KeepInView(const QTextCursor& word);
+    // Frames the marked word while it lies in the box's selection; hides the frame else.
+    void PlaceFrame();
+    QRect CursorRect(int position) const;
     QList<QTextEdit::ExtraSelection> Selections() const;
     void SetSelections(const QList<QTextEdit::ExtraSelection>& selections);
 
@@ -110,6 +115,9 @@ private:
     bool marked_ = false;
     SpokenTextMap map_;
     QList<QTextEdit::ExtraSelection> others_; // the box's own extra selections
+    int start_ = 0, end_ = 0;                 // the word marked
+    QPointer<QWidget> frame_;
+    QList<QMetaObject::Connection> viewLinks_;
     QPointer<platform::agent::AgentCharacter> character_;
     QList<QMetaObject::Connection> characterLinks_;
     QMetaObject::Connection documentLink_;

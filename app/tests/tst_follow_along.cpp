@@ -1,7 +1,7 @@
 // Following a reading in the box it comes from: where the spoken words stand in the box's
 // document (through CR LF, the Reader's cleaning, speech tags and a selection's start), a
 // real reading of the Editor page marking its words as they are heard without touching the
-// box, an edit that stops the marking, and the preference that turns it off.
+// box (framed inside its selection), an edit that stops the marking, and the preference that turns it off.
 #include "core/Preferences.h"
 #include "core/modMain.h"
 #include "editor/clsUndo.h"
@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
 
 using platform::richtext::RichTextBox;
 
@@ -32,6 +33,18 @@ QString Slice(const QTextDocument& document, int start, int end) {
     span.setPosition(start);
     span.setPosition(end, QTextCursor::KeepAnchor);
     return span.selectedText().replace(QChar::ParagraphSeparator, u'\n');
+}
+
+// Whether a word's start is framed over the box's view (the box paints its selection over
+// the mark).
+bool Framed(RichTextBox& box, int start) {
+    QTextCursor at(box.document());
+    at.setPosition(start);
+    const QPoint point = box.cursorRect(at).center();
+    const auto children = box.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(children.begin(), children.end(), [&](QWidget* child) {
+        return child->isVisible() && child->geometry().contains(point);
+    });
 }
 
 // The one word the box marks, or nothing.
@@ -190,6 +203,7 @@ private slots:
             QCOMPARE(MarkedIn(&box), Slice(*box.document(), start, end));
             QCOMPARE(box.SelStart(), 10);
             QCOMPARE(box.SelLength(), 28);
+            QVERIFY(Framed(box, start));
             words << MarkedIn(&box);
         });
         QSignalSpy finished(character.get(), &platform::agent::AgentCharacter::SpeakingFinished);
@@ -205,6 +219,7 @@ private slots:
             next = at + 1;
         }
         QCOMPARE(MarkedIn(&box), QString());
+        QVERIFY(box.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
         QCOMPARE(box.SelStart(), 10);
         QCOMPARE(box.SelLength(), 28);
         QVERIFY(!page.Undo->Timer()->isActive());

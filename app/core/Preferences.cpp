@@ -16,7 +16,9 @@ const QString MarkKey = QStringLiteral("Reading/MarkSpokenWord");
 QString FilePath() {
     if (modMain::SettingsPath.isEmpty())
         return {};
-    return QFileInfo(modMain::SettingsPath).absoluteDir().filePath(QStringLiteral("preferences.ini"));
+    return QFileInfo(modMain::SettingsPath)
+        .absoluteDir()
+        .filePath(QStringLiteral("preferences.ini"));
 }
 
 } // namespace

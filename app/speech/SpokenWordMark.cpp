@@ -18,15 +18,14 @@ constexpr int ResyncReach = 4096;
 constexpr qsizetype ResyncWord = 64;
 
 bool IsGap(QChar c) {
-    return c.isSpace() || c == u'|' || c == QChar::ParagraphSeparator ||
-           c == QChar::LineSeparator;
+    return c.isSpace() || c == u'|' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }
 
 // What the cleaning or the speech tags take out, and what a document holds in place of
 // a picture or a hidden part of a page.
 bool IsDroppable(QChar c) {
-    return c == u'*' || c == u'-' || c == u'=' || c == u'\\' || c == QChar::ObjectReplacementCharacter ||
-           c == QChar(0xFEFF) || c == QChar(0x00AD);
+    return c == u'*' || c == u'-' || c == u'=' || c == u'\\' ||
+           c == QChar::ObjectReplacementCharacter || c == QChar(0xFEFF) || c == QChar(0x00AD);
 }
 
 // The highlighter's colours: a yellow fill under black text, an amber frame.
@@ -83,8 +82,8 @@ QChar SpokenTextMap::DocumentAt(int position) {
         return {};
     if (blockStart_ < 0 || position < blockStart_ || position > blockStart_ + blockText_.size()) {
         const QTextBlock next = block_.isValid() ? block_.next() : QTextBlock();
-        block_ = next.isValid() && next.position() == position ? next
-                                                                : document_->findBlock(position);
+        block_ =
+            next.isValid() && next.position() == position ? next : document_->findBlock(position);
         blockText_ = block_.text();
         blockStart_ = block_.position();
     }
@@ -205,12 +204,12 @@ void SpokenWordMark::Follow(QWidget* box, int from, platform::agent::AgentCharac
     map_ = SpokenTextMap(document, std::max(0, from));
     others_ = Selections();
     // Content changes only: the mark's own extra selections are no change to the text.
-    documentLink_ = connect(document, &QTextDocument::contentsChange, this,
-                            [this](int position, int, int) {
-                                map_.Changed(position);
-                                if (map_.Lost())
-                                    End();
-                            });
+    documentLink_ =
+        connect(document, &QTextDocument::contentsChange, this, [this](int position, int, int) {
+            map_.Changed(position);
+            if (map_.Lost())
+                End();
+        });
     if (character)
         Listen(character);
 }
@@ -230,8 +229,8 @@ void SpokenWordMark::Listen(platform::agent::AgentCharacter* character) {
                                    const QString spoken = character_->SpokenText(&from);
                                    Word(spoken, from, start, end);
                                });
-    characterLinks_ << connect(character, &platform::agent::AgentCharacter::SpeakingFinished,
-                               this, &SpokenWordMark::End);
+    characterLinks_ << connect(character, &platform::agent::AgentCharacter::SpeakingFinished, this,
+                               &SpokenWordMark::End);
 }
 
 void SpokenWordMark::End() {
@@ -363,8 +362,8 @@ void SpokenWordMark::PlaceFrame() {
     const QRect first = CursorRect(start_);
     const QRect last = CursorRect(end_);
     const int right = first.top() == last.top() ? last.left() : box_->viewport()->width();
-    frame_->setGeometry(QRect(QPoint(first.left() - 2, first.top() - 1),
-                              QPoint(right + 2, first.bottom() + 1)));
+    frame_->setGeometry(
+        QRect(QPoint(first.left() - 2, first.top() - 1), QPoint(right + 2, first.bottom() + 1)));
     frame_->show();
     frame_->raise();
 }

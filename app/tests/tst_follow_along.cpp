@@ -1,7 +1,8 @@
 // Following a reading in the box it comes from: where the spoken words stand in the box's
 // document (through CR LF, the Reader's cleaning, speech tags and a selection's start), a
 // real reading of the Editor page marking its words as they are heard without touching the
-// box (framed inside its selection), an edit that stops the marking, and the preference that turns it off.
+// box (framed inside its selection), an edit that stops the marking, and the preference
+// that turns it off.
 #include "core/Preferences.h"
 #include "core/modMain.h"
 #include "editor/clsUndo.h"
@@ -194,8 +195,8 @@ private slots:
         QCOMPARE(host_->SpokenFrom[0].from, 10);
 
         platform::agent::AgentCharacters characters;
-        characters.Load("reader", QCoreApplication::applicationDirPath() +
-                                      "/data/updates/rodovo.acs");
+        characters.Load("reader",
+                        QCoreApplication::applicationDirPath() + "/data/updates/rodovo.acs");
         const auto character = characters.Character("reader");
         SpokenWordMark mark;
         QStringList words;

@@ -1,12 +1,13 @@
 // Following a reading in the box it comes from: where the spoken words stand in the box's
-// document (through CR LF, the Reader's cleaning, speech tags and a selection's start), a
-// real reading of the Editor page marking its words as they are heard without touching the
-// box (framed inside its selection), an edit that stops the marking, and the preference
-// that turns it off.
+// document (through CR LF, the Reader's cleaning, speech tags, a selection's start and a
+// web page's text laid out apart from its view), a real reading of the Editor page marking its
+// words as they are heard without touching the box (framed inside its selection), an edit that
+// stops the marking, and the preference that turns it off.
 #include "core/Preferences.h"
 #include "core/modMain.h"
 #include "editor/clsUndo.h"
 #include "pages/editor/EditorPage.h"
+#include "pages/reader/ReaderPage.h"
 #include "pages/translator/TranslatorPage.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/agent/AgentCharacters.h"
@@ -18,11 +19,14 @@
 #include "widgets/TextBox.h"
 
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
+#include <platform/browser/WebBrowser.h>
 
 using platform::richtext::RichTextBox;
 
@@ -170,6 +174,44 @@ private slots:
         QCOMPARE(MarkedIn(page.Text2), QString("monde"));
         mark.End();
         QCOMPARE(MarkedIn(page.Text2), QString());
+    }
+
+    // The Reader's web preview reads the page's text, laid out apart from its view: its
+    // words are marked in the view all the same, through headings, lists and tables.
+    void webPreviewMarksTheSpokenWords() {
+        ReaderPage page(*host_, host_->Page());
+        host_->Window()->show();
+        QTemporaryDir dir;
+        const QString file = dir.filePath("page.html");
+        QFile html(file);
+        QVERIFY(html.open(QIODevice::WriteOnly));
+        html.write("<html><body><h1>Title here</h1><p>First <b>bold</b> -- paragraph.</p>"
+                   "<ul><li>One item</li><li>Two items</li></ul><table><tr><td>Cell A</td>"
+                   "<td>Cell B</td></tr></table><p>Last words.</p></body></html>");
+        html.close();
+        auto* browser = platform::browser::WebBrowser::In(page.WB3);
+        QSignalSpy complete(browser, &platform::browser::WebBrowser::DocumentComplete);
+        page.Option1_Click(2);
+        browser->Navigate2(file);
+        QVERIFY(complete.wait(5000));
+        page.Corvel6_Click(1);
+        QCOMPARE(host_->SpokenFrom.size(), 1);
+        QCOMPARE(host_->SpokenFrom[0].box, page.WB3);
+        auto* view = page.WB3->findChild<QTextEdit*>();
+        QVERIFY(view);
+        SpokenWordMark mark;
+        mark.Follow(host_->SpokenFrom[0].box, host_->SpokenFrom[0].from);
+        const QString spoken = host_->Spoken[0];
+        const qsizetype tags = spoken.indexOf("Title");
+        qsizetype at = tags;
+        for (const QString word :
+             {"Title", "bold", "paragraph", "item", "Two", "Cell", "B", "Last", "words"}) {
+            at = spoken.indexOf(QRegularExpression("\\b" + word + "\\b"), at);
+            QVERIFY(at >= 0);
+            mark.Word(spoken, tags, int(at - tags), int(at - tags + word.size()));
+            QCOMPARE(MarkedIn(view), word);
+            at += word.size();
+        }
     }
 
     // A real reading of an Editor selection: the words are marked in order from the

@@ -1,9 +1,11 @@
 // Reader page timings (run by hand, not a test):
 //   - opening a 10 MB text file and a 10 MB RTF file into the preview, from the press of
 //     "&Open Document" to the preview painted with the document (target under 1 s);
-//   - from the press of "&Read" to the character starting to speak (target 150 ms).
+//   - from the press of "&Read" to the character starting to speak (target 150 ms), and to
+//     that first word marked in the preview.
 // Usage: reader_bench [runs]   (QT_QPA_PLATFORM=offscreen or a display; an espeak-ng voice
 // and the shipped character are needed for the reading part).
+#include "core/Preferences.h"
 #include "core/modMain.h"
 #include "core/modSettings.h"
 #include "forms/Form1.h"
@@ -12,6 +14,7 @@
 #include "shell/clsPages.h"
 #include "speech/AgentHost.h"
 #include "speech/OpenDialog.h"
+#include "speech/SpokenWordMark.h"
 #include "speech/VoiceList.h"
 
 #include <QApplication>
@@ -87,17 +90,24 @@ double OpenMs(Form1& form, int option, const QString& path) {
 }
 
 // From the press of "&Read" to the character's first word heard (the balloon shows it as
-// its sound starts; seen at the character's next frame, so up to a frame late).
-double ReadMs(Form1& form) {
+// its sound starts; seen at the character's next frame, so up to a frame late), and to
+// that word marked in the preview (`marked`, -1 when it was not).
+double ReadMs(Form1& form, double* marked) {
     platform::agent::AgentCharacter& character = AgentHost::CurrentCharacter();
     QEventLoop loop;
     double heard = -1;
+    *marked = -1;
     QElapsedTimer timer;
     const auto connection = QObject::connect(
         &character, &platform::agent::AgentCharacter::WordReached, &loop, [&](int) {
             if (heard < 0)
                 heard = timer.nsecsElapsed() / 1e6;
             loop.quit();
+        });
+    const auto marking =
+        QObject::connect(&SpokenWordMark::Of(&form), &SpokenWordMark::Marked, &loop, [&] {
+            if (*marked < 0)
+                *marked = timer.nsecsElapsed() / 1e6;
         });
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     timer.start();
@@ -106,7 +116,9 @@ double ReadMs(Form1& form) {
         std::printf("    Read handled in %.1f ms\n", timer.nsecsElapsed() / 1e6);
     if (heard < 0)
         loop.exec();
+    // The mark follows in the same frame as the word: done once the loop is left.
     QObject::disconnect(connection);
+    QObject::disconnect(marking);
     form.Reader->Corvel6_Click(2);
     return heard;
 }
@@ -190,11 +202,23 @@ int main(int argc, char** argv) {
         OpenMs(form, read.option, read.path);
         while (read.loaded && form.Reader->RTB1->Loading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // With the word mark off (reading alone) and on, run in turns so that both meet
+        // the same load.
+        std::vector<double> offMs, markedMs;
         readMs.clear();
-        for (int i = 0; i < runs; ++i)
-            readMs.push_back(ReadMs(form));
+        for (int i = 0; i < runs; ++i) {
+            double marked = -1;
+            Preferences::SetMarkSpokenWord(false);
+            offMs.push_back(ReadMs(form, &marked));
+            Preferences::SetMarkSpokenWord(true);
+            readMs.push_back(ReadMs(form, &marked));
+            markedMs.push_back(marked);
+        }
         std::printf("  Read to first word heard (%s): %8.1f ms (target < 150; first %.1f ms)\n",
                     read.name, Median(readMs), readMs.front());
+        std::printf("    and marked in the preview:  %8.1f ms (-1: not marked); with the mark off "
+                    "heard at %.1f ms\n",
+                    Median(markedMs), Median(offMs));
     }
     // The character goes before the application does.
     AgentHost::DestroyAgent1();

@@ -66,7 +66,7 @@ public:
     QProgressBar* ProgressBar(int panel) override;
     short ShowMsg(const QString& prompt, int code, const QString& title) override;
     void ShowFieldHint(QWidget* field, const QString& text, int left = 2215) override;
-    void Speak(const QString& taggedText) override;
+    void Speak(const QString& taggedText, QWidget* source = nullptr, int sourceFrom = 0) override;
     void StopSpeaking() override;
     platform::richtext::RichTextBox* EditorBox() override;
     bool Activated() override;

@@ -45,12 +45,15 @@ void Form1::ShowFieldHint(QWidget* field, const QString& text, int left) {
     modMain::ShowBalloonTip(txtBall, modMain::ProductName, text);
 }
 
-void Form1::Speak(const QString& taggedText) {
+void Form1::Speak(const QString& taggedText, QWidget* source, int sourceFrom) {
+    // Stopping the last speech ends its mark first; this one is followed once it is queued.
     modMain::SpeakText(taggedText);
+    speech::FollowReading(*this, source, sourceFrom);
 }
 
 void Form1::StopSpeaking() {
     speech::StopReading();
+    speech::FollowReading(*this, nullptr);
 }
 
 platform::richtext::RichTextBox* Form1::EditorBox() {

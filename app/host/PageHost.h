@@ -32,8 +32,11 @@ public:
     // page; a message box where the desktop shows no balloon tips.
     virtual void ShowFieldHint(QWidget* field, const QString& text, int left = 2215) = 0;
     // The speaking character reads a text that begins with its speech tags, or sends the
-    // user to the Options page when there is no voice.
-    virtual void Speak(const QString& taggedText) = 0;
+    // user to the Options page when there is no voice. With a source, the text (after its
+    // tags) was taken from that box (a text box, or a browser's place) from document
+    // position `sourceFrom` on, and the word being spoken is marked there as it is heard.
+    virtual void Speak(const QString& taggedText, QWidget* source = nullptr,
+                       int sourceFrom = 0) = 0;
     virtual void StopSpeaking() = 0;
     // The Editor page's box: where "Add to Editor" and "Copy to Editor" write.
     virtual platform::richtext::RichTextBox* EditorBox() = 0;

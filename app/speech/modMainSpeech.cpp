@@ -12,6 +12,7 @@
 #include "widgets/Twips.h"
 #include "speech/AgentHost.h"
 #include "speech/SpeechTags.h"
+#include "speech/SpokenWordMark.h"
 #include "speech/VoiceList.h"
 
 #include <QComboBox>
@@ -92,6 +93,16 @@ QString EditorTextToRead(platform::richtext::RichTextBox& editor, bool selection
     else
         editor.AppendText(text);
     return text;
+}
+
+void FollowReading(Form1& form, QWidget* source, int from) {
+    SpokenWordMark& mark = SpokenWordMark::Of(&form);
+    if (!source || !VoiceList::HasEngine(form.Options->txtTTS)) {
+        mark.End();
+        return;
+    }
+    platform::agent::AgentCharacter* character = AgentHost::CurrentCharacterPointer().get();
+    mark.Follow(source, from, character);
 }
 
 void StopReading() {

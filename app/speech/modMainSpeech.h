@@ -4,6 +4,7 @@
 
 class Form1;
 class QComboBox;
+class QWidget;
 namespace platform::richtext {
 class RichTextBox;
 }
@@ -35,6 +36,9 @@ void StopReading();
 // also what is still loading) speaks, after `lead`: a long text is copied once.
 QString EditorTextToRead(platform::richtext::RichTextBox& editor, bool selection,
                          const QString& lead = {});
+// Marks in `source` the words of the speech just queued, which was taken from it from
+// document position `from` on (SpokenWordMark); a null source ends the mark.
+void FollowReading(Form1& form, QWidget* source, int from = 0);
 // ShowMsg's spoken mode: the prompt in a balloon at the character while it speaks.
 short PresentMessage(const QString& prompt, int code, const QString& title);
 

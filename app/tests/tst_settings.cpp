@@ -1,5 +1,6 @@
 // The settings file: its format and reading rules, the repair of a missing or damaged file,
 // Apply and Reset to Default, and the speech tags built from the values.
+#include "core/Preferences.h"
 #include "core/modMain.h"
 #include "core/modSettings.h"
 #include "forms/Form1.h"
@@ -11,6 +12,7 @@
 #include "speech/SpeechTags.h"
 #include "support/DesktopScript.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -303,6 +305,10 @@ private slots:
         QCOMPARE(form.Options->Label1.value(20)->text(), QString("50 %"));
         QVERIFY(form.Options->Corvel5.at(1)->Enabled());
         QCOMPARE(SpeechTags::Prefix(), before);
+        // The word mark, kept apart from the settings file, is applied with the rest.
+        QVERIFY(form.Options->MarkWord->isChecked());
+        form.Options->MarkWord->click();
+        QVERIFY(Preferences::MarkSpokenWord());
 
         const int voice = form.Options->txtTTS->findText("English (Great Britain)");
         QVERIFY(voice >= 0);
@@ -313,6 +319,7 @@ private slots:
                  QByteArray("\"Rodovo\",\"1\",\"1\",\"220\",\"300\",\"50\",\"English (Great "
                             "Britain)\",\"{gmw/en}\",\"[]\"\r\n"));
         QCOMPARE(AgentHost::CurrentCharacter().TTSModeID(), QString("{gmw/en}"));
+        QVERIFY(!Preferences::MarkSpokenWord());
         QVERIFY(!form.Options->Corvel5.at(1)->Enabled());
     }
 
@@ -320,9 +327,13 @@ private slots:
         WriteAll(modMain::SettingsPath,
                  "\"rodovo\",\"1\",\"3\",\"200\",\"120\",\"30\",\"English (America)\","
                  "\"{gmw/en-US}\",\"[keep]\"\r\n");
+        Preferences::SetMarkSpokenWord(false);
         Form1 form;
         form.Form_Load();
+        QVERIFY(!form.Options->MarkWord->isChecked());
         form.Options->Corvel5_Click(0);
+        QVERIFY(form.Options->MarkWord->isChecked());
+        QVERIFY(Preferences::MarkSpokenWord());
         QCOMPARE(form.Options->Slider1[0]->value(), 150);
         QCOMPARE(form.Options->Slider1[1]->value(), 85);
         QCOMPARE(form.Options->Slider1[2]->value(), 100);

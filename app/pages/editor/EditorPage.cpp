@@ -366,7 +366,9 @@ void EditorPage::MnuRead_Click(int Index) {
     const QString text = speech::EditorTextToRead(*RichTextBox2, selection, tags);
     const bool ran = ReadingStep(procedure, [&] {
         if (text.size() > tags.size()) {
-            host_.Speak(text);
+            // A selection's words are marked from its start.
+            host_.Speak(text, RichTextBox2,
+                        selection ? RichTextBox2->textCursor().selectionStart() : 0);
             return;
         }
         host_.ShowFieldHint(

@@ -3,6 +3,7 @@
 #include "pages/options/OptionsPage.h"
 
 #include "core/ErrorTrap.h"
+#include "core/Preferences.h"
 #include "core/ServiceAddresses.h"
 #include "core/modMain.h"
 #include "core/modSettings.h"
@@ -14,6 +15,7 @@
 #include "speech/modMainSpeech.h"
 #include "widgets/PageDesign.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -83,6 +85,7 @@ void SetDefaultSetting(OptionsPage& page) {
         page.Slider1[i]->setValue(values[i]);
     if (QRadioButton* option = page.Option2.value(1))
         option->setChecked(true);
+    page.MarkWord->setChecked(true);
 }
 
 void Apply(OptionsPage& page) {
@@ -103,6 +106,8 @@ void Apply(OptionsPage& page) {
         AgentHost::CurrentCharacter().SetTTSModeID(s.ModeId);
     });
     Skip([] { modSettings::WriteSettings(); });
+    // Kept apart from the settings file, whose fields are fixed.
+    Skip([&] { Preferences::SetMarkSpokenWord(page.MarkWord->isChecked()); });
     Skip([&] { page.Corvel5.at(1)->SetEnabled(false); });
 }
 
@@ -166,6 +171,12 @@ OptionsPage::OptionsPage(PageHost& host, QWidget* page) : Page(page), host_(host
         CorvelDesign::Create(page, Indexed("Corvel5", 0), 120, 5040, 1800, kButtonHeight));
     Corvel5.append(
         CorvelDesign::Create(page, Indexed("Corvel5", 1), 2015, 5040, 1200, kButtonHeight));
+    // Beside the buttons that apply it.
+    MarkWord = Place(new QCheckBox(QStringLiteral("&Mark the word being spoken"), page), 3400,
+                     5040 + (kButtonHeight - 255) / 2, kPageWidth - 3520, 255);
+    MarkWord->setObjectName(QStringLiteral("MarkWord"));
+    MarkWord->setAccessibleName(QStringLiteral("Mark the word being spoken"));
+    MarkWord->setChecked(true);
     page->setMouseTracking(true);
     page->installEventFilter(this);
 }
@@ -182,6 +193,7 @@ void OptionsPage::ConnectHandlers() {
                 [this, i = it.key()] { Option2_Click(i); });
     for (int i = 0; i < Slider1.size(); ++i)
         connect(Slider1[i], &QSlider::valueChanged, this, [this, i] { Slider1_Change(i); });
+    connect(MarkWord, &QCheckBox::clicked, this, [this] { EnableApply(*this); });
 }
 
 bool OptionsPage::eventFilter(QObject* watched, QEvent* event) {
@@ -225,6 +237,7 @@ void OptionsPage::ShowSettingsOnOptionsPage() {
         if (QRadioButton* option = Option2.value(s.BalloonStyle.toInt()))
             option->setChecked(true);
     });
+    Skip([&] { MarkWord->setChecked(Preferences::MarkSpokenWord()); });
     Skip([&] { AgentHost::CurrentCharacter().SetTTSModeID(s.ModeId); });
     Skip([&] { SpeechTags::Compose(s.Speed, s.Pitch, s.Volume); });
 }

@@ -6,6 +6,7 @@
 #include <QVector>
 
 class PageHost;
+class QCheckBox;
 class QComboBox;
 class QEvent;
 class QFrame;
@@ -19,8 +20,8 @@ class Corvel;
 
 // The Options page (Picture1(5)): the character list Combo2, the balloon styles Option2,
 // the voice list txtTTS, the sliders Slider1 (speed, pitch, volume) with their values,
-// the two links Label2 and "Reset to &Default" and "&Apply" (Corvel5). Everything outside
-// the page goes through the host.
+// the two links Label2, "Reset to &Default" and "&Apply" (Corvel5) and the check box
+// MarkWord. Everything outside the page goes through the host.
 class OptionsPage : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +61,9 @@ public:
     QComboBox* txtTTS = nullptr;
     QVector<QSlider*> Slider1;
     QVector<corvel::Corvel*> Corvel5;
+    // Whether the word being spoken is marked in the box it comes from (kept apart from
+    // the settings file, applied with the rest).
+    QCheckBox* MarkWord = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

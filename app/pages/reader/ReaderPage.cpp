@@ -199,7 +199,9 @@ void ReaderPage::Corvel6_Click(int Index) {
                                     NoTextNotice);
             });
         } else {
-            go = ReaderStep(host_, [&] { host_.Speak(text); });
+            go = ReaderStep(host_, [&] {
+                host_.Speak(text, ReadKind == 3 ? WB3 : static_cast<QWidget*>(RTB1));
+            });
         }
         break;
     }

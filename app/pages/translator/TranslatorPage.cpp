@@ -107,7 +107,7 @@ void TranslatorPage::ReadTranslation() {
             host_.ShowFieldHint(Text2, QStringLiteral("There is no text to Read"));
             return;
         }
-        host_.Speak(SpeechTags::Prefix() + text);
+        host_.Speak(SpeechTags::Prefix() + text, Text2);
     });
 }
 

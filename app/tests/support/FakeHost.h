@@ -22,7 +22,10 @@ public:
     QProgressBar* ProgressBar(int panel) override;
     short ShowMsg(const QString& prompt, int code, const QString& title) override;
     void ShowFieldHint(QWidget* field, const QString& text, int left = 2215) override;
-    void Speak(const QString& taggedText) override { Spoken << taggedText; }
+    void Speak(const QString& taggedText, QWidget* source = nullptr, int sourceFrom = 0) override {
+        Spoken << taggedText;
+        SpokenFrom << Source{source, sourceFrom};
+    }
     void StopSpeaking() override { ++Stops; }
     platform::richtext::RichTextBox* EditorBox() override { return Editor; }
     bool Activated() override { return Started; }
@@ -38,6 +41,12 @@ public:
     bool StatusBusy = false;
     QMap<int, QString> Panels;
     QStringList Messages, Hints, Spoken;
+    // Where each spoken text was taken from: the box and the document position.
+    struct Source {
+        QWidget* box = nullptr;
+        int from = 0;
+    };
+    QList<Source> SpokenFrom;
     QList<QWidget*> HintFields;
     QList<int> Pages;
     int Stops = 0;

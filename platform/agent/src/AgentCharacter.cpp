@@ -113,5 +113,8 @@ int AgentCharacter::MouthOpening() const {
 QString AgentCharacter::CurrentAnimation() const {
     return Live().AnimationName();
 }
+QString AgentCharacter::SpokenText(qsizetype* from) const {
+    return Live().SpokenText(from);
+}
 
 } // namespace platform::agent

@@ -286,10 +286,13 @@ void CharacterState::UpdateSpeech() {
     const std::int64_t position = player_.Position();
     const int sampleRate = std::max(1, SpeechEngine::Instance().SampleRate());
     const int before = revealed_;
+    int wordStart = -1, wordEnd = -1; // the last word reached now, in code points
     while (!pending_.empty() && pending_.front().sample <= position) {
         const SpeechMark& mark = pending_.front();
         if (mark.kind == SpeechMark::Word) {
             revealed_ = std::max(revealed_, mark.textEnd);
+            wordStart = mark.textStart;
+            wordEnd = mark.textEnd;
         } else {
             mouthTarget_ = MouthFor(mark.phoneme);
             lastSound_ = mark.sample;
@@ -308,9 +311,30 @@ void CharacterState::UpdateSpeech() {
             ShowBalloon(Flow().PageAt(shown));
         if (owner_)
             emit owner_->WordReached(int(shown));
+        // The word's end is where the text is revealed to: counted back from there, its
+        // start costs a word's length, not a walk from the text's beginning.
+        if (owner_ && wordEnd == revealed_ && wordStart <= wordEnd)
+            emit owner_->WordSpoken(int(IndexBefore(shown, wordEnd - wordStart)), int(shown));
     }
     if (player_.Finished())
         EndSpeech(false);
+}
+
+qsizetype CharacterState::IndexBefore(qsizetype index, int codePoints) const {
+    for (; codePoints > 0 && index > 0; --codePoints)
+        index -= index > 1 && visible_[index - 1].isLowSurrogate() &&
+                         visible_[index - 2].isHighSurrogate()
+                     ? 2
+                     : 1;
+    return index;
+}
+
+QString CharacterState::SpokenText(qsizetype* from) const {
+    *from = 0;
+    if (!Speaking() || !visibleReady_)
+        return {};
+    *from = visibleText_.from;
+    return visibleText_.owner;
 }
 
 qsizetype CharacterState::IndexOf(int codePoint) {

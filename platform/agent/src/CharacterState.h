@@ -49,6 +49,8 @@ public:
     int Queued() const { return int(queue_.size()); }
     int Mouth() const { return mouth_; }
     QString AnimationName() const;
+    // The visible text of the speech under way (see AgentCharacter::SpokenText).
+    QString SpokenText(qsizetype* from) const;
 
     // AgentBalloon
     quint32 Style() const override { return style_; }
@@ -96,6 +98,8 @@ private:
     void ShowBalloon(const QStringList& lines);
     void UpdatePose();
     qsizetype IndexOf(int codePoint);
+    // The index `codePoints` code points before `index` in visible_.
+    qsizetype IndexBefore(qsizetype index, int codePoints) const;
     // Takes the text the balloon shows once the job has it; false while it has not.
     bool TakeVisible();
     BalloonFlow& Flow();

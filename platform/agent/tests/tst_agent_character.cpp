@@ -292,6 +292,50 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!c->Balloon().Visible(), 4000);
     }
 
+    // Each word heard comes with its span in the visible text (the spoken text without its
+    // tags, SpokenText), in order, ending where the text is revealed to: whether tags stand
+    // inside the text or characters take two UTF-16 units.
+    void wordsSpokenSpanTheVisibleText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("leading tags only") << "Alpha beta gamma delta."
+                                           << QStringList{"Alpha", "beta", "gamma", "delta"};
+        QTest::newRow("a tag inside") << "Alpha beta \\Pit=120\\gamma delta."
+                                      << QStringList{"Alpha", "beta", "gamma", "delta"};
+        QTest::newRow("surrogate pairs")
+            << QString::fromUtf8("Alpha \xF0\x9D\x90\x81" "eta gamma delta.")
+            << QStringList{"Alpha", QString::fromUtf8("\xF0\x9D\x90\x81" "eta"), "gamma", "delta"};
+    }
+    void wordsSpokenSpanTheVisibleText() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, words);
+        Agent agent;
+        agent.Characters().Load("ID", "rodovo");
+        auto c = agent.Characters().Character("ID");
+        QStringList heard;
+        int reached = -1;
+        connect(c.get(), &AgentCharacter::WordReached, this, [&](int end) { reached = end; });
+        connect(c.get(), &AgentCharacter::WordSpoken, this, [&](int start, int end) {
+            QCOMPARE(end, reached);
+            qsizetype from = -1;
+            const QString spoken = c->SpokenText(&from);
+            QVERIFY(from >= 0 && start <= end && from + end <= spoken.size());
+            heard << spoken.mid(from + start, end - start).remove(u'.');
+        });
+        QSignalSpy finished(c.get(), &AgentCharacter::SpeakingFinished);
+        c->Speak("\\Spd=300\\" + text);
+        QVERIFY(finished.wait(15000));
+        QVERIFY2(heard.size() >= 2, qPrintable(heard.join(u',')));
+        qsizetype next = 0;
+        for (const QString& word : heard) {
+            const qsizetype at = words.indexOf(word, next);
+            QVERIFY2(at >= 0, qPrintable(heard.join(u',')));
+            next = at + 1;
+        }
+        qsizetype from = 0;
+        QVERIFY(c->SpokenText(&from).isEmpty());
+    }
+
     void balloonWithoutPaceOrHideShowsTheWholePageAndStays() {
         Agent agent;
         agent.Characters().Load("ID", "rodovo");

@@ -54,11 +54,17 @@ public:
     // 0 closed to 100 wide open: the mouth as drawn now.
     int MouthOpening() const;
     QString CurrentAnimation() const;
+    // The text being spoken without its tags, as the word positions count it: `text` from
+    // `*from` on. Nothing is copied (a text with only leading tags is the spoken string
+    // itself); empty while nothing is spoken or the text is still being taken apart.
+    QString SpokenText(qsizetype* from) const;
 
 signals:
     void SpeakingStarted();
     // The visible text revealed so far: [0, end) of the spoken text without its tags.
     void WordReached(int end);
+    // The word being spoken: [start, end) of the spoken text without its tags (SpokenText).
+    void WordSpoken(int start, int end);
     void SpeakingFinished();
     // The queue has run empty.
     void RequestsDone();

@@ -2,10 +2,10 @@
 // change; deletions take only definition documents.
 #include "core/modMain.h"
 #include "core/modSettings.h"
-#include "dictionary/DefinitionStore.h"
-#include "dictionary/DictionaryPage.h"
+#include "pages/dictionary/DefinitionStore.h"
+#include "pages/dictionary/DictionaryPage.h"
 #include "forms/Form1.h"
-#include "forms/frmCache.h"
+#include "pages/dictionary/frmCache.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/desktop/MessageBox.h"
 #include "support/DesktopScript.h"

@@ -2,8 +2,8 @@
 // browser and clicks in a shown meaning, against a dictionary played on 127.0.0.1.
 #include "core/modMain.h"
 #include "core/modSettings.h"
-#include "dictionary/DefinitionStore.h"
-#include "dictionary/DictionaryPage.h"
+#include "pages/dictionary/DefinitionStore.h"
+#include "pages/dictionary/DictionaryPage.h"
 #include "forms/Form1.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/browser/InetControl.h"

@@ -4,8 +4,8 @@
 // the program's own windows.
 #include "core/modMain.h"
 #include "core/modSettings.h"
-#include "dictionary/DefinitionStore.h"
-#include "dictionary/DictionaryPage.h"
+#include "pages/dictionary/DefinitionStore.h"
+#include "pages/dictionary/DictionaryPage.h"
 #include "forms/Form1.h"
 #include "editor/frmPreview.h"
 #include "pages/translator/TranslationExchange.h"

@@ -2,8 +2,8 @@
 // The service is started here on a free port of 127.0.0.1 and ended at the close.
 
 #include "core/modSettings.h"
-#include "dictionary/DefinitionStore.h"
-#include "dictionary/DictionaryPage.h"
+#include "pages/dictionary/DefinitionStore.h"
+#include "pages/dictionary/DictionaryPage.h"
 #include "forms/Form1.h"
 #include "platform/browser/NetworkState.h"
 #include "platform/browser/WebBrowser.h"

@@ -1,9 +1,9 @@
-#include "forms/frmCache.h"
+#include "pages/dictionary/frmCache.h"
 
 #include "core/Err.h"
 #include "core/ErrorTrap.h"
 #include "core/modMain.h"
-#include "dictionary/DefinitionStore.h"
+#include "pages/dictionary/DefinitionStore.h"
 #include "forms/Form1.h"
 #include "platform/browser/WebBrowser.h"
 

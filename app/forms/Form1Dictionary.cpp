@@ -1,5 +1,5 @@
 // The Dictionary page's handlers on the main window.
-#include "dictionary/DictionaryPage.h"
+#include "pages/dictionary/DictionaryPage.h"
 #include "forms/Form1.h"
 
 void Form1::Corvel3_Click(int Index) {

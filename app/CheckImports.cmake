@@ -4,7 +4,7 @@
 #   cmake -DAPP_DIR=<app folder> -P CheckImports.cmake
 #
 # Layers, top to bottom: main.cpp; shell and forms (the main window, tray, splash, About);
-# pages/<page>; the shared parts speech, editor, dictionary, translation, save; host
+# pages/<page>; the shared parts speech, editor, translation; host
 # (PageHost); widgets; core; then platform, corvel and vellix outside app/.
 # Enforced here for the layers already separated: host, widgets, translation, editor and
 # each page.
@@ -24,10 +24,6 @@ file(GLOB_RECURSE sources RELATIVE ${APP_DIR} ${APP_DIR}/host/* ${APP_DIR}/widge
      ${APP_DIR}/translation/* ${APP_DIR}/editor/* ${APP_DIR}/pages/*)
 foreach(source ${sources})
     if(NOT source MATCHES "\\.(h|cpp)$")
-        continue()
-    endif()
-    # Moved in, not yet behind the host.
-    if(source MATCHES "^pages/dictionary/")
         continue()
     endif()
     if(source MATCHES "^host/")

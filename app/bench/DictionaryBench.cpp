@@ -77,7 +77,7 @@ void BM_HistoryList(benchmark::State& state) {
         file.write(document);
     }
     Form1 form;
-    frmCache window(form);
+    frmCache window(*form.Dictionary);
     for (auto _ : state) {
         window.GetCache();
         if (window.lstWords->count() != state.range(0))

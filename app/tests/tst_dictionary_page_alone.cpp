@@ -29,7 +29,8 @@ class DictionaryPageAloneTest : public QObject {
     bool show(const QString& path) {
         WebBrowser& browser = page_->Browser();
         browser.Navigate2(path);
-        const QString want = path.startsWith("about:") ? path : QUrl::fromLocalFile(path).toString();
+        const QString want =
+            path.startsWith("about:") ? path : QUrl::fromLocalFile(path).toString();
         return QTest::qWaitFor([&] { return !browser.Busy() && browser.LocationURL() == want; },
                                5000);
     }

@@ -4,12 +4,12 @@
 #   cmake -DAPP_DIR=<app folder> -P CheckImports.cmake
 #
 # Layers, top to bottom: main.cpp; shell and forms (the main window, tray, splash, About);
-# pages/<page>; the shared parts speech, editor, dictionary, translation, save; host
+# pages/<page>; the shared parts speech, editor, translation; host
 # (PageHost); widgets; core; then platform, corvel and vellix outside app/.
 # Enforced here for the layers already separated: host, widgets, translation, editor and
 # each page.
 
-set(app_folders core host widgets translation dictionary speech editor pages save shell forms)
+set(app_folders core host widgets translation speech editor pages save shell forms)
 string(REPLACE ";" "|" app_folder_pattern "${app_folders}")
 
 # What each checked layer may import of app/.

@@ -3,11 +3,11 @@
 // a lookup on 127.0.0.1 adds little to the server's own time.
 //   dictionary_bench [google benchmark options]
 //   dictionary_bench --write-page FILE   writes the 20 MB page the stripping runs on
-#include "dictionary/DefinitionStore.h"
-#include "dictionary/clsDiction.h"
-#include "dictionary/clsStripScript.h"
+#include "pages/dictionary/DefinitionStore.h"
+#include "pages/dictionary/clsDiction.h"
+#include "pages/dictionary/clsStripScript.h"
 #include "forms/Form1.h"
-#include "forms/frmCache.h"
+#include "pages/dictionary/frmCache.h"
 #include "platform/browser/InetControl.h"
 
 #include <QApplication>
@@ -77,7 +77,7 @@ void BM_HistoryList(benchmark::State& state) {
         file.write(document);
     }
     Form1 form;
-    frmCache window(form);
+    frmCache window(*form.Dictionary);
     for (auto _ : state) {
         window.GetCache();
         if (window.lstWords->count() != state.range(0))

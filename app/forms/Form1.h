@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "host/PageHost.h"
+#include "pages/dictionary/DictionaryPage.h"
 #include "pages/editor/EditorPage.h"
 #include "pages/options/OptionsPage.h"
 #include "pages/reader/ReaderPage.h"
@@ -38,10 +39,9 @@ class Corvel;
 
 
 // The main window: seven pages behind a navigation pane, the menus and the status bar.
-// The controls keep the names and indices of the window design. The pages that are their
-// own classes (Reader, Translator, Editor, Save, Options) are built into their frames here and reach the window only as
-// their PageHost; the handlers of the other pages are still declared here and defined in
-// each subsystem's own folder.
+// The controls keep the names and indices of the window design. Each page is its own class
+// (Reader, Translator, Dictionary, Editor, Save, Options), built into its frame here; it
+// reaches the window only as its PageHost.
 class Form1 : public QMainWindow, public PageHost {
     Q_OBJECT
 public:
@@ -95,11 +95,8 @@ public:
     void ShowAgent();
     void HideAgent();
     void FillLanguagePairs();
-    void CancelTransfer();
     void Timer5_Timer();
     void Check4Update();
-    void Corvel3_Click(int Index);
-    void Text3_KeyPress(int KeyAscii);
 
     // State of the window.
     bool LayoutReady = false;
@@ -108,24 +105,17 @@ public:
     // The open dialog's flags: hide read-only, prompt before overwrite, path and file must
     // exist.
     int CDFlags = 0;
-    // While true, each document WB1 completes puts its name into the word box Text3.
-    bool SyncWordFromPage = false;
 
     // The controls of the design.
     QMap<int, QGroupBox*> Frame3;
     QFrame* Frame1 = nullptr;
     QWidget* Frame2 = nullptr;
     QVector<QWidget*> Picture1;
-    QVector<corvel::Corvel*> Corvel3, Corvel7, Corvel8;
-    // The Dictionary page's labels and lines.
-    QMap<int, QLabel*> Label1;
-    QMap<int, QFrame*> Line1;
-    QLineEdit* Text3 = nullptr;
+    QVector<corvel::Corvel*> Corvel7, Corvel8;
+    // The hidden helpers: where balloon tips point from, a rich-text box the Reader and
+    // Dictionary pages pass text through, and the place of the Translator page's browser.
     QLineEdit* txtBall = nullptr;
     platform::richtext::RichTextBox* RTBTemp = nullptr;
-    // Where two of the three browser components sit (the browser component fills them;
-    // WB2 is the Translator page's exchange, WB3 the Reader page's).
-    QWidget* WB1 = nullptr;
     QWidget* WB2 = nullptr;
     StatusBar* StatusBar1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
@@ -152,14 +142,15 @@ public:
     // The pages that are their own classes.
     std::unique_ptr<ReaderPage> Reader;
     std::unique_ptr<TranslatorPage> Translator;
+    std::unique_ptr<DictionaryPage> Dictionary;
     std::unique_ptr<EditorPage> Editor;
     std::unique_ptr<SavePage> Save;
     std::unique_ptr<OptionsPage> Options;
 
     // The other windows the main window unloads when it closes (the Find window is the
-    // Editor page's; the special character panel and Font Options the Translator's; the
-    // print preview is modRTB::CurrentPreview()).
-    QPointer<QWidget> frmCache, frmAbout;
+    // Editor page's; the special character panel and Font Options the Translator's; Word
+    // History the Dictionary's; the print preview is modRTB::CurrentPreview()).
+    QPointer<QWidget> frmAbout;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -170,7 +161,6 @@ protected:
 private:
     void BuildDesign();
     void BuildNavigationPane(QWidget* central);
-    void BuildDictionaryPage(QWidget* page);
     void BuildMenus();
     void BuildStatusBar();
     void ConnectHandlers();

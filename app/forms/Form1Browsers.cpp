@@ -5,7 +5,7 @@
 #include "platform/browser/WebBrowser.h"
 
 void Form1::NavigateBrowsersToBlank() {
-    for (QWidget* place : {WB1, WB2, Reader->WB3}) {
+    for (QWidget* place : {Dictionary->WB1, WB2, Reader->WB3}) {
         // One browser that cannot start must not keep the others empty-handed.
         ErrorTrap::Skip([&] {
             if (place != nullptr)

@@ -48,7 +48,7 @@ void Form1::BuildDesign() {
     }
     Reader = std::make_unique<ReaderPage>(*this, Picture1[0]);
     Translator = std::make_unique<TranslatorPage>(*this, Picture1[1]);
-    BuildDictionaryPage(Picture1[2]);
+    Dictionary = std::make_unique<DictionaryPage>(*this, Picture1[2]);
     Editor = std::make_unique<EditorPage>(*this, Picture1[3]);
     Save = std::make_unique<SavePage>(*this, Picture1[4]);
     Options = std::make_unique<OptionsPage>(*this, Picture1[5]);
@@ -60,6 +60,7 @@ void Form1::BuildDesign() {
     RTBTemp = Place(new platform::richtext::RichTextBox(helpers), 0, 0, 1500, 900);
     RTBTemp->setObjectName(QStringLiteral("RTBTemp"));
     Reader->RTBTemp = RTBTemp;
+    Dictionary->RTBTemp = RTBTemp;
     WB2 = Place(new QWidget(helpers), 1500, 0, 3000, 2000);
     WB2->setObjectName(QStringLiteral("WB2"));
     Translator->WB2 = WB2;
@@ -106,21 +107,6 @@ void Form1::BuildNavigationPane(QWidget* central) {
     // Picture-only arrows: their names for screen readers.
     Corvel8[0]->setAccessibleName(QStringLiteral("Scroll Up"));
     Corvel8[1]->setAccessibleName(QStringLiteral("Scroll Down"));
-}
-
-void Form1::BuildDictionaryPage(QWidget* page) {
-    Line1[8] = NewLine(page, 15);
-    Label1[8] = NewLabel(page, QStringLiteral("Word to Lookup:"), 0, 60, 3000);
-    Text3 = Place(new QLineEdit(page), 0, 330, 3055, 315);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Label1[8]->setBuddy(Text3); // the box's name for screen readers
-    ButtonRow(page, "Corvel3", {{0, 1560}, {1, 975}, {2, 975}, {3, 1110}}, 3120, 300, Corvel3);
-    Line1[7] = NewLine(page, 780);
-    Label1[9] = NewLabel(page, QStringLiteral("Result:"), 0, 840, 2000);
-    WB1 = Place(new QWidget(page), 0, 1110, kPageWidth, 4312);
-    WB1->setObjectName(QStringLiteral("WB1"));
-    ButtonRow(page, "Corvel3", {{4, 1020}, {5, 1020}, {6, 1020}, {7, 1560}, {8, 1680}, {9, 1080}},
-              0, 5547, Corvel3);
 }
 
 void Form1::BuildStatusBar() {

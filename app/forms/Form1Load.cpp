@@ -59,7 +59,7 @@ void Form1::Form_Load() {
         LayoutReady = true;
     });
     Skip([&] {
-        modMain::SetCueBanner(Text3, QStringLiteral("Type a word to lookup"));
+        modMain::SetCueBanner(Dictionary->Text3, QStringLiteral("Type a word to lookup"));
         modMain::SetCueBanner(Save->Text4.at(0), QStringLiteral("Type author name (Optional)"));
         modMain::SetCueBanner(Save->Text4.at(1),
                               QStringLiteral("Type keywords for this file (Optional)"));
@@ -115,7 +115,7 @@ void Form1::Form_Unload() {
     if (unloaded_)
         return;
     unloaded_ = true;
-    ErrorTrap::Skip([&] { CancelTransfer(); });
+    ErrorTrap::Skip([&] { Dictionary->CancelTransfer(); });
     // The speaking character belongs to this window and goes with it.
     ErrorTrap::Skip([&] { HideAgent(); });
     Timer3->stop();
@@ -124,7 +124,7 @@ void Form1::Form_Unload() {
     Unload(modRTB::CurrentPreview());
     Unload(Translator->frmKeyBoard);
     Unload(Editor->frmFind);
-    Unload(frmCache);
+    Unload(Dictionary->frmCache);
     Unload(frmAbout);
     Unload(frmSysTray::Instance());
     Unload(frmSplash::Instance());

@@ -20,7 +20,7 @@ void Form1::FillLanguagePairs() {
     auto* focus = new SelectAllOnFocus(this);
     focus->Watch(Translator->Text1);
     focus->Watch(Translator->Text2);
-    focus->Watch(Text3);
+    focus->Watch(Dictionary->Text3);
     for (QLineEdit* box : Save->Text4)
         focus->Watch(box);
     Translator->Exchange();

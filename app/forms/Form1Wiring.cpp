@@ -5,14 +5,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
 #include <corvel/Corvel.h>
-#include <platform/browser/WebBrowser.h>
 
 namespace {
 
@@ -34,33 +31,12 @@ void ConnectMenu(Form1* form, const QVector<QAction*>& items, Handler handler) {
     }
 }
 
-// Kept by a line edit's key press: Enter and other characters reach the handler as codes.
-class KeyPressForwarder : public QObject {
-public:
-    KeyPressForwarder(Form1* form, QObject* parent) : QObject(parent), form_(form) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                form_->Text3_KeyPress(13);
-            else if (!key->text().isEmpty())
-                form_->Text3_KeyPress(key->text().at(0).unicode());
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    Form1* form_;
-};
-
 } // namespace
 
 void Form1::ConnectHandlers() {
     Translator->ConnectHandlers();
     Editor->ConnectHandlers();
-    ConnectArray(this, Corvel3, &Form1::Corvel3_Click);
+    Dictionary->ConnectHandlers();
     ConnectArray(this, Corvel7, &Form1::Corvel7_Click);
     ConnectArray(this, Corvel8, &Form1::Corvel8_Click);
     Save->ConnectHandlers();
@@ -84,7 +60,7 @@ void Form1::ConnectHandlers() {
     ConnectMenu(this, MnuHelpResItems, &Form1::MnuHelpRes_Click);
 
     Translator->ConnectBoxHandlers();
-    Text3->installEventFilter(new KeyPressForwarder(this, Text3));
+    Dictionary->ConnectBoxHandlers();
 
     Reader->ConnectHandlers();
     Options->ConnectHandlers();

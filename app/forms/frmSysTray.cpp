@@ -190,7 +190,7 @@ void frmSysTray::MnuPop_Click(int Index) {
         case 2:
             Restore(*form);
             ShowPage(*form, 2);
-            form->Text3->setFocus();
+            form->Dictionary->Text3->setFocus();
             break;
         case 6:
             Restore(*form);

@@ -82,8 +82,8 @@ void clsLoadImg::LoadAllPics(Form1& f) {
         b->SetCaption(QString());
     SetPictures(f.Corvel8, QStringLiteral("data/icons/misc/"));
 
-    SetPictures(f.Corvel3, QStringLiteral("data/icons/dic/"));
-    SetCaptions(f.Corvel3,
+    SetPictures(f.Dictionary->Corvel3, QStringLiteral("data/icons/dic/"));
+    SetCaptions(f.Dictionary->Corvel3,
                 {QStringLiteral("Find &Meaning"), QStringLiteral("&Back"), QStringLiteral("&Stop"),
                  QStringLiteral("For&ward"), QStringLiteral("&Read"), QStringLiteral("St&op"),
                  QStringLiteral("&Copy"), QStringLiteral("A&dd to Editor"),

@@ -52,7 +52,7 @@ void clsPages::ShowPage(int page) {
         Unload(form_.Translator->frmFont);
     }
     if (page != 2)
-        Unload(form_.frmCache);
+        Unload(form_.Dictionary->frmCache);
 
     form_.Editor->MnuEditMain->menuAction()->setVisible(page == 4);
     if (page == 4)

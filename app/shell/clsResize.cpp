@@ -153,8 +153,8 @@ void clsResize::Pic5Resize() {
 }
 
 void clsResize::Pic3Resize() {
-    Form1& f = form_;
-    QWidget* page = f.Picture1.at(2);
+    DictionaryPage& f = *form_.Dictionary;
+    QWidget* page = f.Page;
     const int W = Width(page);
     const int H = Height(page);
     Skip([&] {

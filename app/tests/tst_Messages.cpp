@@ -228,14 +228,14 @@ void MessagesTest::soundsPlayFromTheDataTreeAndMissingOnesAreSilent() {
 void MessagesTest::balloonTipPointsAtTheFieldAndClicks() {
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    modMain::ShowBalloonTip(form_->Text3, "ignored",
+    modMain::ShowBalloonTip(form_->Dictionary->Text3, "ignored",
                             "Before you can lookup the dictionary you "
                             "need to type a word");
     BalloonTip* tip = BalloonTip::Current();
     QVERIFY(tip);
     QCOMPARE(tip->title(), QString("Parlavox"));
     QCOMPARE(tip->icon(), 1);
-    QCOMPARE(tip->field(), form_->Text3);
+    QCOMPARE(tip->field(), form_->Dictionary->Text3);
     QCOMPARE(SoundPlayer::played().size(), 1);
     QVERIFY(SoundPlayer::played().first().endsWith("balloon.wav"));
     BalloonTip::HideCurrent();

@@ -157,7 +157,7 @@ void PagesTest::leavingAPageClosesItsWindows() {
     QPointer<QWidget> history = new QWidget;
     form_->Translator->frmKeyBoard = keyboard;
     form_->Translator->frmFont = font;
-    form_->frmCache = history;
+    form_->Dictionary->frmCache = history;
 
     form_->Pages->ShowPage(2); // Translator left: panel and font window close
     QVERIFY(keyboard.isNull());
@@ -320,16 +320,16 @@ void PagesTest::pagesFollowTheWindowSize() {
         // the first button 65 after it, the others 95 apart. The browser from 1110 down
         // leaves one and a half button heights (375) below it; the lower buttons a third
         // of their height below the browser.
-        {"word box", f.Text3, Width, {6355, 1855}},
-        {"Find Meaning button", f.Corvel3[0], Left, {6420, 1920}},
-        {"Back button", f.Corvel3[1], Left, {8075, 3575}},
-        {"Stop button", f.Corvel3[2], Left, {9145, 4645}},
-        {"Forward button", f.Corvel3[3], Left, {10215, 5715}},
-        {"dictionary browser", f.WB1, Width, {11460, 6960}},
-        {"dictionary browser", f.WB1, Height, {6787.5, 3787.5}},
-        {"Read button", f.Corvel3[4], Top, {8022.5, 5022.5}},
-        {"History button", f.Corvel3[9], Top, {8022.5, 5022.5}},
-        {"line under the word", f.Line1[7], Right, {11460, 6960}},
+        {"word box", f.Dictionary->Text3, Width, {6355, 1855}},
+        {"Find Meaning button", f.Dictionary->Corvel3[0], Left, {6420, 1920}},
+        {"Back button", f.Dictionary->Corvel3[1], Left, {8075, 3575}},
+        {"Stop button", f.Dictionary->Corvel3[2], Left, {9145, 4645}},
+        {"Forward button", f.Dictionary->Corvel3[3], Left, {10215, 5715}},
+        {"dictionary browser", f.Dictionary->WB1, Width, {11460, 6960}},
+        {"dictionary browser", f.Dictionary->WB1, Height, {6787.5, 3787.5}},
+        {"Read button", f.Dictionary->Corvel3[4], Top, {8022.5, 5022.5}},
+        {"History button", f.Dictionary->Corvel3[9], Top, {8022.5, 5022.5}},
+        {"line under the word", f.Dictionary->Line1[7], Right, {11460, 6960}},
 
         // Reader: the preview and its browser fill the page from 1830 down.
         {"preview", f.Reader->RTB1, Width, {11460, 6960}},

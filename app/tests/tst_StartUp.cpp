@@ -201,10 +201,10 @@ void StartUpTest::loadSequenceSetsUpTheWindow() {
         QCOMPARE(form.Picture1[i]->isVisibleTo(&form), i == 1);
     QCOMPARE(form.Frame3[0]->title(), QString("Translator"));
 
-    QCOMPARE(form.Text3->placeholderText(), QString("Type a word to lookup"));
+    QCOMPARE(form.Dictionary->Text3->placeholderText(), QString("Type a word to lookup"));
     QCOMPARE(form.Save->Text4[0]->placeholderText(), QString("Type author name (Optional)"));
     QCOMPARE(form.Save->Text4[3]->placeholderText(), QString("Type a title for this file (Optional)"));
-    QVERIFY(form.Text3->text().isEmpty());
+    QVERIFY(form.Dictionary->Text3->text().isEmpty());
 
     QCOMPARE(form.Save->cmbPDF[0]->currentText(), QString("Courier"));
     QCOMPARE(form.Save->cmbPDF[1]->currentText(), QString("10pt"));
@@ -248,7 +248,7 @@ void StartUpTest::closingUnloadsEveryWindowInOrder() {
     track(new frmPreview(form), "frmPreview");
     form->Translator->frmKeyBoard = track(new QWidget(form), "frmKeyBoard");
     form->Editor->frmFind = track(new QWidget(form), "frmFind");
-    form->frmCache = track(new QWidget(form), "frmCache");
+    form->Dictionary->frmCache = track(new QWidget(form), "frmCache");
     form->frmAbout = track(new QWidget(form), "frmAbout");
     form->Translator->frmFont = track(new QWidget(form), "frmFont");
     track(frmSysTray::Create(), "frmSysTray");

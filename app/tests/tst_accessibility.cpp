@@ -1,6 +1,7 @@
-// What a screen reader finds: every control a person can reach on each of the seven pages
-// has an accessible name.
+// What a screen reader finds: every control a person can reach on each of the seven pages,
+// and in the Word History window, has an accessible name.
 #include "forms/Form1.h"
+#include "pages/dictionary/DictionaryPage.h"
 #include "pages/editor/EditorPage.h"
 #include "pages/translator/TranslatorPage.h"
 #include "shell/clsPages.h"
@@ -8,6 +9,7 @@
 #include "widgets/TextBox.h"
 
 #include <QAccessible>
+#include <QLineEdit>
 #include <QTest>
 #include <corvel/Corvel.h>
 
@@ -23,6 +25,7 @@ bool IsControl(QAccessible::Role role) {
     case QAccessible::EditableText:
     case QAccessible::Slider:
     case QAccessible::SpinBox:
+    case QAccessible::List:
         return true;
     default:
         return false;
@@ -103,6 +106,21 @@ private slots:
         QVERIFY(bold);
         QCOMPARE(bold->text(QAccessible::Name), QString("Bold"));
         QCOMPARE(bold->text(QAccessible::Description), QString("Make selected text bold"));
+        QAccessibleInterface* word =
+            QAccessible::queryAccessibleInterface(form_->Dictionary->Text3);
+        QVERIFY(word);
+        QCOMPARE(word->text(QAccessible::Name), QString("Word to Lookup:"));
+    }
+
+    void wordHistoryWindowHasNames() {
+        form_->Pages->ShowPage(2);
+        form_->Dictionary->Corvel3_Click(9);
+        QWidget* history = form_->Dictionary->frmCache;
+        QVERIFY(history);
+        QVERIFY(QTest::qWaitForWindowExposed(history));
+        QStringList unnamed;
+        Walk(QAccessible::queryAccessibleInterface(history), unnamed);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     }
 };
 

@@ -2,9 +2,9 @@
 // and storing the document, against a dictionary played on 127.0.0.1.
 #include "core/Err.h"
 #include "core/WritableDataFolder.h"
-#include "dictionary/DefinitionStore.h"
-#include "dictionary/clsDiction.h"
-#include "dictionary/clsStripScript.h"
+#include "pages/dictionary/DefinitionStore.h"
+#include "pages/dictionary/clsDiction.h"
+#include "pages/dictionary/clsStripScript.h"
 #include "platform/NumberedError.h"
 #include "platform/browser/InetControl.h"
 #include "platform/desktop/MessageBox.h"

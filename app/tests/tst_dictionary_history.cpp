@@ -2,10 +2,10 @@
 // change; deletions take only definition documents.
 #include "core/modMain.h"
 #include "core/modSettings.h"
-#include "dictionary/DefinitionStore.h"
-#include "dictionary/DictionaryPage.h"
+#include "pages/dictionary/DefinitionStore.h"
+#include "pages/dictionary/DictionaryPage.h"
 #include "forms/Form1.h"
-#include "forms/frmCache.h"
+#include "pages/dictionary/frmCache.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/desktop/MessageBox.h"
 #include "support/DesktopScript.h"
@@ -56,7 +56,7 @@ private:
         return names;
     }
     void open() {
-        window_ = frmCache::ShowFor(*form_);
+        window_ = frmCache::ShowFor(*form_->Dictionary);
         QVERIFY(QTest::qWaitForWindowExposed(window_.data()));
     }
     void select(const QStringList& words, const QString& current) {
@@ -197,14 +197,14 @@ private slots:
         open();
         select({"run", "Walk"}, "run");
         window_->cmdViewWord_Click();
-        auto* wb1 = platform::browser::WebBrowser::In(form_->WB1);
+        auto* wb1 = platform::browser::WebBrowser::In(form_->Dictionary->WB1);
         // The last selected entry in list order stays shown and names itself in the box.
         QString lastSelected;
         for (int i = 0; i < window_->lstWords->count(); ++i) {
             if (window_->lstWords->item(i)->isSelected())
                 lastSelected = window_->lstWords->item(i)->text();
         }
-        QCOMPARE(form_->Text3->text(), lastSelected);
+        QCOMPARE(form_->Dictionary->Text3->text(), lastSelected);
         QTRY_COMPARE(wb1->LocationURL(),
                      QUrl::fromLocalFile(stored(lastSelected + ".htm")).toString());
         QVERIFY(window_->isVisible());
@@ -212,7 +212,7 @@ private slots:
         window_->Check1->setChecked(false);
         select({"ice cream"}, "ice cream");
         window_->lstWords_DblClick();
-        QCOMPARE(form_->Text3->text(), QString("ice cream"));
+        QCOMPARE(form_->Dictionary->Text3->text(), QString("ice cream"));
         QTRY_VERIFY(!window_);
     }
 };

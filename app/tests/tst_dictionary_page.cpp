@@ -2,8 +2,8 @@
 // browser and clicks in a shown meaning, against a dictionary played on 127.0.0.1.
 #include "core/modMain.h"
 #include "core/modSettings.h"
-#include "dictionary/DefinitionStore.h"
-#include "dictionary/DictionaryPage.h"
+#include "pages/dictionary/DefinitionStore.h"
+#include "pages/dictionary/DictionaryPage.h"
 #include "forms/Form1.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/browser/InetControl.h"
@@ -67,8 +67,8 @@ private:
     std::unique_ptr<QTemporaryDir> folder_;
     QTemporaryDir dataHome_;
 
-    DictionaryPage& page() { return DictionaryPage::Of(*form_); }
-    WebBrowser& wb1() { return page().WB1(); }
+    DictionaryPage& page() { return *form_->Dictionary; }
+    WebBrowser& wb1() { return page().Browser(); }
     QString status() const { return form_->StatusBar1->Panel(1)->Text(); }
     QString stored(const QString& name) const { return folder_->path() + "/" + name; }
     QStringList queried() const {
@@ -84,8 +84,8 @@ private:
         return names;
     }
     void lookUp(const QString& word) {
-        form_->Text3->setText(word);
-        form_->Corvel3_Click(0);
+        page().Text3->setText(word);
+        page().Corvel3_Click(0);
     }
     // Waits until WB1 shows the document at path (a file) or the address.
     bool shows(const QString& pathOrAddress) {
@@ -138,9 +138,9 @@ private slots:
         page().Inet1().setRequestTimeout(60);
         modMain::IsXPPlus = false;
         modSettings::Settings().AgentOn = "0";
-        form_->Text3->clear();
+        page().Text3->clear();
         form_->Editor->RichTextBox2->clear();
-        form_->Corvel3_Click(2); // "&Stop" while idle: an empty page
+        page().Corvel3_Click(2); // "&Stop" while idle: an empty page
         QVERIFY(shows("about:blank"));
         QCOMPARE(form_->ProgressBar1->value(), 0);
         QCOMPARE(status(), QString("Ready..."));
@@ -164,11 +164,11 @@ private slots:
         QVERIFY(wb1().Document().body().innerText().contains("the meaning of run"));
         QVERIFY(!wb1().Document().body().innerText().contains("track"));
         // The word box keeps the typed word; the controls are back.
-        QCOMPARE(form_->Text3->text(), QString("run"));
-        QVERIFY(!form_->SyncWordFromPage);
+        QCOMPARE(page().Text3->text(), QString("run"));
+        QVERIFY(!page().SyncWordFromPage);
         for (int i : {0, 1, 3})
-            QVERIFY(form_->Corvel3[i]->isEnabled());
-        QVERIFY(form_->Text3->isEnabled());
+            QVERIFY(page().Corvel3[i]->isEnabled());
+        QVERIFY(page().Text3->isEnabled());
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
@@ -256,8 +256,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(stored("zzyzx.htm")));
         // The editor buttons leave the editor alone on this page.
         form_->Editor->RichTextBox2->SetText("mine");
-        form_->Corvel3_Click(7);
-        form_->Corvel3_Click(8);
+        page().Corvel3_Click(7);
+        page().Corvel3_Click(8);
         QCOMPARE(form_->Editor->RichTextBox2->Text(), QString("mine"));
     }
 
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(MessageBox::shown()[0].title, QString("Time Out"));
         QCOMPARE(MessageBox::shown()[0].prompt, QString("Time Out, Please try again later."));
         QCOMPARE(status(), QString("Lookup Completed..."));
-        QVERIFY(form_->Text3->isEnabled());
+        QVERIFY(page().Text3->isEnabled());
     }
 
     void stopCancelsARunningFetch() {
@@ -307,10 +307,10 @@ private slots:
         script_->clearRecords();
         bool busyDuringFetch = false;
         QTimer::singleShot(200, form_.get(), [&] {
-            busyDuringFetch = !form_->Text3->isEnabled() && !form_->Corvel3[0]->isEnabled() &&
-                              form_->Corvel3[2]->isEnabled() &&
+            busyDuringFetch = !page().Text3->isEnabled() && !page().Corvel3[0]->isEnabled() &&
+                              page().Corvel3[2]->isEnabled() &&
                               status() == "Looking Dictionary, Please Wait...";
-            form_->Corvel3_Click(2);
+            page().Corvel3_Click(2);
         });
         MessageBox::setNextAnswer(7);
         lookUp("run");
@@ -318,7 +318,7 @@ private slots:
         QVERIFY(MessageBox::shown().size() == 1); // only the offline question
         QCOMPARE(form_->ProgressBar1->value(), 0);
         QCOMPARE(status(), QString("Lookup Completed..."));
-        QVERIFY(form_->Corvel3[0]->isEnabled() && form_->Text3->isEnabled());
+        QVERIFY(page().Corvel3[0]->isEnabled() && page().Text3->isEnabled());
         QVERIFY(shows("about:blank"));
         QFile f(stored("run.htm"));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -326,9 +326,9 @@ private slots:
     }
 
     void enterInTheWordBoxLooksUp() {
-        form_->Text3->setText("run");
-        form_->Text3->setFocus();
-        QTest::keyClick(form_->Text3, Qt::Key_Return);
+        page().Text3->setText("run");
+        page().Text3->setFocus();
+        QTest::keyClick(page().Text3, Qt::Key_Return);
         QCOMPARE(queried(), QStringList{"run"});
     }
 
@@ -337,12 +337,12 @@ private slots:
         QVERIFY(shows(stored("run.htm")));
         lookUp("walk");
         QVERIFY(shows(stored("walk.htm")));
-        form_->Corvel3_Click(1);
+        page().Corvel3_Click(1);
         QVERIFY(shows(stored("run.htm")));
-        QVERIFY(form_->SyncWordFromPage);
+        QVERIFY(page().SyncWordFromPage);
         // Documents reached with Back name themselves in the word box.
-        QCOMPARE(form_->Text3->text(), wb1().LocationName());
-        form_->Corvel3_Click(3);
+        QCOMPARE(page().Text3->text(), wb1().LocationName());
+        page().Corvel3_Click(3);
         QVERIFY(shows(stored("walk.htm")));
         QCOMPARE(status(), QString("Ready..."));
     }
@@ -353,35 +353,35 @@ private slots:
         const QString meaning = wb1().Document().body().innerText();
         form_->Editor->RichTextBox2->SetText("notes:\r\n");
         form_->Editor->RichTextBox2->SetSelStart(0);
-        form_->Corvel3_Click(7);
+        page().Corvel3_Click(7);
         QCOMPARE(form_->Editor->RichTextBox2->Text(), "notes:\r\n" + meaning);
-        form_->Corvel3_Click(8);
+        page().Corvel3_Click(8);
         QCOMPARE(form_->Editor->RichTextBox2->Text(), meaning);
     }
 
     void readingNeedsText() {
-        form_->Corvel3_Click(4);
+        page().Corvel3_Click(4);
         QCOMPARE(MessageBox::shown().size(), 1);
         QCOMPARE(MessageBox::shown()[0].prompt, QString("There is no text to read."));
         lookUp("run");
         QVERIFY(shows(stored("run.htm")));
         script_->clearRecords();
-        form_->Corvel3_Click(4);
+        page().Corvel3_Click(4);
         QVERIFY(MessageBox::shown().isEmpty());
         QVERIFY(AgentHost::CurrentCharacter().IsBusy());
-        form_->Corvel3_Click(5);
+        page().Corvel3_Click(5);
         QVERIFY(!AgentHost::CurrentCharacter().IsBusy());
     }
 
     void historyButtonOpensTheWordHistory() {
-        QVERIFY(!form_->frmCache);
-        form_->Corvel3_Click(9);
-        QVERIFY(form_->frmCache);
-        QCOMPARE(form_->frmCache->windowTitle(), QString("Word History"));
-        QVERIFY(!form_->frmCache->isModal());
-        QCOMPARE(form_->frmCache->parentWidget(), form_.get());
-        form_->frmCache->close();
-        QTRY_VERIFY(!form_->frmCache);
+        QVERIFY(!page().frmCache);
+        page().Corvel3_Click(9);
+        QVERIFY(page().frmCache);
+        QCOMPARE(page().frmCache->windowTitle(), QString("Word History"));
+        QVERIFY(!page().frmCache->isModal());
+        QCOMPARE(page().frmCache->parentWidget(), form_.get());
+        page().frmCache->close();
+        QTRY_VERIFY(!page().frmCache);
     }
 
     void clicksInAMeaning_data() {
@@ -423,15 +423,15 @@ private slots:
         Write(stored("other.htm"), "<html><body>another page</body></html>");
         wb1().Navigate2(stored("run.htm"));
         QVERIFY(shows(stored("run.htm")));
-        form_->Text3->setText("run");
-        form_->SyncWordFromPage = true;
+        page().Text3->setText("run");
+        page().SyncWordFromPage = true;
         form_->ProgressBar1->setValue(0);
         AgentHost::CurrentCharacter().StopAll();
         script_->clearRecords();
         QSignalSpy progress(form_->ProgressBar1, &QProgressBar::valueChanged);
 
         clickOn(id);
-        QVERIFY(!form_->SyncWordFromPage);
+        QVERIFY(!page().SyncWordFromPage);
         if (!shown.isEmpty())
             QVERIFY(shows(stored(shown)));
         else if (!lookedUp.isEmpty())
@@ -445,7 +445,7 @@ private slots:
             QVERIFY(helps[0].endsWith("/data/help/files/" + opened));
         QCOMPARE(queried(), lookedUp.isEmpty() ? QStringList() : QStringList{lookedUp});
         if (!lookedUp.isEmpty()) {
-            QCOMPARE(form_->Text3->text(), lookedUp);
+            QCOMPARE(page().Text3->text(), lookedUp);
             QCOMPARE(status(), QString("Lookup Completed..."));
             // 40 when the fetch starts, 100 once a meaning is shown; no 60 as from the button.
             QList<int> values;

@@ -4,8 +4,8 @@
 // the program's own windows.
 #include "core/modMain.h"
 #include "core/modSettings.h"
-#include "dictionary/DefinitionStore.h"
-#include "dictionary/DictionaryPage.h"
+#include "pages/dictionary/DefinitionStore.h"
+#include "pages/dictionary/DictionaryPage.h"
 #include "forms/Form1.h"
 #include "editor/frmPreview.h"
 #include "pages/translator/TranslationExchange.h"
@@ -106,7 +106,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         form_->Form_Activate();
         form_->Translator->Exchange().SetHomePage(site_->url("/"));
-        DictionaryPage::Of(*form_).SetDictionaryHost(site_->hostAndPort());
+        form_->Dictionary->SetDictionaryHost(site_->hostAndPort());
         // Messages appear as plain boxes, where the script answers them.
         modSettings::Settings().AgentOn = QStringLiteral("0");
         form_->activateWindow();
@@ -140,12 +140,12 @@ private slots:
     void lookupByKeyboardOnly() {
         tabTo("Corvel7(1)");
         press(Qt::Key_Space); // the Dictionary page
-        QTRY_VERIFY(form_->Text3->isVisible());
+        QTRY_VERIFY(form_->Dictionary->Text3->isVisible());
         tabTo("Text3");
         type("harbour");
         press(Qt::Key_Return);
         QTRY_COMPARE(status(), QString("Lookup Completed..."));
-        QTRY_VERIFY(DictionaryPage::Of(*form_).WB1().Document().body().innerText().contains(
+        QTRY_VERIFY(form_->Dictionary->Browser().Document().body().innerText().contains(
             "the meaning of harbour"));
     }
 
@@ -195,7 +195,7 @@ private slots:
         else if (window == "frmKeyBoard")
             form_->Translator->Corvel1_Click(8);
         else if (window == "frmCache")
-            form_->Corvel3_Click(9);
+            form_->Dictionary->Corvel3_Click(9);
         else // the preview needs a printer; the window alone is what Escape is about
             (new frmPreview(form_.get()))->show();
         QPointer<QWidget> shown;

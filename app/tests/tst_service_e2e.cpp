@@ -2,8 +2,8 @@
 // The service is started here on a free port of 127.0.0.1 and ended at the close.
 
 #include "core/modSettings.h"
-#include "dictionary/DefinitionStore.h"
-#include "dictionary/DictionaryPage.h"
+#include "pages/dictionary/DefinitionStore.h"
+#include "pages/dictionary/DictionaryPage.h"
 #include "forms/Form1.h"
 #include "platform/browser/NetworkState.h"
 #include "platform/browser/WebBrowser.h"
@@ -68,7 +68,7 @@ void ServiceEndToEndTest::initTestCase() {
     platform::browser::SetOnlineOverride(true);
     exchange().SetHomePage(home_);
     DefinitionStore::SetFolder(definitions_.path());
-    DictionaryPage::Of(*form_).SetDictionaryHost(QUrl(home_).authority());
+    form_->Dictionary->SetDictionaryHost(QUrl(home_).authority());
 }
 
 void ServiceEndToEndTest::cleanupTestCase() {
@@ -120,13 +120,13 @@ void ServiceEndToEndTest::englishToFrench() {
 }
 
 void ServiceEndToEndTest::lookUpAWordAndStoreItsMeaning() {
-    form_->Text3->setText("house");
-    form_->Corvel3_Click(0);
+    form_->Dictionary->Text3->setText("house");
+    form_->Dictionary->Corvel3_Click(0);
     QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Lookup Completed..."), 30000);
     const QString stored = DefinitionStore::StoredDocument("house");
     QVERIFY2(!stored.isEmpty(), "the meaning is stored as a definition document");
     QCOMPARE(DefinitionStore::MarkerLines(stored), 1);
-    auto& browser = DictionaryPage::Of(*form_).WB1();
+    auto& browser = form_->Dictionary->Browser();
     QTRY_VERIFY_WITH_TIMEOUT(!browser.Busy() && browser.LocationURL() == QUrl::fromLocalFile(stored).toString(), 10000);
     const QString shown = browser.Document().body().innerText();
     QVERIFY2(shown.contains("dwelling", Qt::CaseInsensitive) || shown.contains("building", Qt::CaseInsensitive),

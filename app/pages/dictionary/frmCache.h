@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-class Form1;
+class DictionaryPage;
 class QCheckBox;
 class QListWidget;
 class QPushButton;
@@ -15,11 +15,11 @@ class frmCache : public QDialog {
     Q_OBJECT
 
 public:
-    // Shows the main window's history window, modeless and owned by it; creates and loads
-    // it when there is none.
-    static frmCache* ShowFor(Form1& form);
+    // Shows the page's history window, modeless and owned by the host's window; creates and
+    // loads it when there is none.
+    static frmCache* ShowFor(DictionaryPage& page);
 
-    explicit frmCache(Form1& form);
+    explicit frmCache(DictionaryPage& page);
 
     void Form_Load();
     // Rebuilds the list from the folder.
@@ -46,5 +46,5 @@ public:
 private:
     QStringList SelectedWords() const;
 
-    Form1& form_;
+    DictionaryPage& page_;
 };

@@ -1,30 +1,31 @@
-#include "dictionary/DictionaryPage.h"
+// The Dictionary page: its design and wiring, the lookup, the result browser WB1's events
+// and the clicks inside a shown definition.
+#include "pages/dictionary/DictionaryPage.h"
 
 #include "core/Err.h"
 #include "core/ErrorTrap.h"
 #include "core/ProgramFolder.h"
 #include "core/ServiceAddresses.h"
 #include "core/modMain.h"
-#include "dictionary/DefinitionStore.h"
-#include "dictionary/clsDiction.h"
-#include "forms/Form1.h"
-#include "forms/frmCache.h"
-#include "platform/agent/AgentCharacter.h"
+#include "host/PageHost.h"
+#include "pages/dictionary/DefinitionStore.h"
+#include "pages/dictionary/clsDiction.h"
+#include "pages/dictionary/frmCache.h"
 #include "platform/browser/InetControl.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/richtext/RichTextBox.h"
-#include "widgets/Twips.h"
-#include "speech/AgentHost.h"
 #include "speech/SpeechTags.h"
-#include "speech/modMainSpeech.h"
+#include "widgets/PageDesign.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 #include <corvel/Corvel.h>
 
+using namespace PageDesign;
 using platform::browser::WebBrowser;
 
 namespace {
@@ -32,8 +33,7 @@ namespace {
 constexpr long AgentBusyError = 0x80042003L;
 
 // The editor box: the meaning appended at the end of its text, or the whole text replaced.
-void WriteToEditorBox(Form1& form, const QString& text, bool append) {
-    platform::richtext::RichTextBox& editor = *form.EditorBox();
+void WriteToEditorBox(platform::richtext::RichTextBox& editor, const QString& text, bool append) {
     if (!append) {
         editor.SetText(text);
         return;
@@ -59,26 +59,66 @@ QString NoResultsPage() {
 
 } // namespace
 
-DictionaryPage& DictionaryPage::Of(Form1& form) {
-    if (auto* existing = form.findChild<DictionaryPage*>(QString(), Qt::FindDirectChildrenOnly))
-        return *existing;
-    return *new DictionaryPage(form);
+DictionaryPage::DictionaryPage(PageHost& host, QWidget* page) : Page(page), host_(host) {
+    Line1[8] = NewLine(page, 15);
+    Label1[8] = NewLabel(page, QStringLiteral("Word to Lookup:"), 0, 60, 3000);
+    Text3 = Place(new QLineEdit(page), 0, 330, 3055, 315);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Label1[8]->setBuddy(Text3); // the box's name for screen readers
+    ButtonRow(page, "Corvel3", {{0, 1560}, {1, 975}, {2, 975}, {3, 1110}}, 3120, 300, Corvel3);
+    Line1[7] = NewLine(page, 780);
+    Label1[9] = NewLabel(page, QStringLiteral("Result:"), 0, 840, 2000);
+    WB1 = Place(new QWidget(page), 0, 1110, kPageWidth, 4312);
+    WB1->setObjectName(QStringLiteral("WB1"));
+    Label1[9]->setBuddy(WB1); // the result's name for screen readers
+    ButtonRow(page, "Corvel3", {{4, 1020}, {5, 1020}, {6, 1020}, {7, 1560}, {8, 1680}, {9, 1080}},
+              0, 5547, Corvel3);
 }
 
-DictionaryPage::DictionaryPage(Form1& form)
-    : QObject(&form), form_(form), wb1_(WebBrowser::In(form.WB1)),
-      inet1_(new platform::browser::InetControl(this)),
-      host_(ServiceAddresses().DictionaryHost()) {
-    connect(wb1_, &WebBrowser::BeforeNavigate2, this, [this] { WB1_BeforeNavigate2(); });
-    connect(wb1_, &WebBrowser::NavigateComplete2, this, [this] { WB1_NavigateComplete2(); });
-    connect(wb1_, &WebBrowser::DownloadBegin, this, [this] { WB1_DownloadBegin(); });
-    connect(wb1_, &WebBrowser::DocumentComplete, this,
-            [this](QObject* frame, const QString&) { WB1_DocumentComplete(frame); });
-    connect(wb1_, &WebBrowser::ProgressChange, this,
+DictionaryPage::~DictionaryPage() = default;
+
+void DictionaryPage::ConnectHandlers() {
+    for (int i = 0; i < Corvel3.size(); ++i)
+        connect(Corvel3[i], &corvel::Corvel::Click, this, [this, i] { Corvel3_Click(i); });
+    WebBrowser* wb1 = &Browser();
+    connect(wb1, &WebBrowser::BeforeNavigate2, this, [this] { WB1_BeforeNavigate2(); });
+    connect(wb1, &WebBrowser::NavigateComplete2, this, [this] { WB1_NavigateComplete2(); });
+    connect(wb1, &WebBrowser::DownloadBegin, this, [this] { WB1_DownloadBegin(); });
+    connect(wb1, &WebBrowser::DocumentComplete, this, [this] { WB1_DocumentComplete(); });
+    connect(wb1, &WebBrowser::ProgressChange, this,
             [this](int progress, int progressMax) { WB1_ProgressChange(progress, progressMax); });
-    // The page shown now gets the click handling as well.
-    if (!wb1_->Document().isNull())
-        WB1_NavigateComplete2();
+}
+
+void DictionaryPage::ConnectBoxHandlers() {
+    // Enter reaches the handler once the box has taken the key: a balloon tip shown from
+    // it watches the box's keys, and a watcher added while the box's watchers run would
+    // be handed the same key again, and show the balloon again, without end.
+    connect(Text3, &QLineEdit::returnPressed, this, [this] { Text3_KeyPress(13); });
+}
+
+WebBrowser& DictionaryPage::Browser() const {
+    return *WebBrowser::In(WB1);
+}
+
+platform::browser::InetControl& DictionaryPage::Inet1() {
+    if (!inet1_)
+        inet1_ = new platform::browser::InetControl(this);
+    return *inet1_;
+}
+
+QString DictionaryPage::DictionaryHost() {
+    if (dictionaryHost_.isNull())
+        dictionaryHost_ = ServiceAddresses().DictionaryHost();
+    return dictionaryHost_;
+}
+
+void DictionaryPage::Text3_KeyPress(int KeyAscii) {
+    if (KeyAscii == 13)
+        Corvel3_Click(0);
+}
+
+void DictionaryPage::SetProgress(int value) {
+    host_.ProgressBar(0)->setValue(value);
 }
 
 void DictionaryPage::Corvel3_Click(int Index) {
@@ -98,7 +138,7 @@ void DictionaryPage::Corvel3_Click(int Index) {
         }
     };
 
-    guarded([] { modMain::SetBusy(true); });
+    guarded([&] { host_.SetBusy(true); });
     if (Index == 0) {
         guarded([&] { Lookup(); });
         return;
@@ -106,26 +146,28 @@ void DictionaryPage::Corvel3_Click(int Index) {
     guarded([&] {
         switch (Index) {
         case 1:
-            wb1_->GoBack();
+            Browser().GoBack();
             break;
         case 2:
             StopFetch();
             break;
         case 3:
-            wb1_->GoForward();
+            Browser().GoForward();
             break;
         case 4:
             ReadMeaning();
             break;
         case 5:
-            AgentHost::CurrentCharacter().StopAll();
+            host_.StopSpeaking();
             break;
-        case 6:
-            wb1_->ExecWB(WebBrowser::OLECMDID_SELECTALL, WebBrowser::OLECMDEXECOPT_DONTPROMPTUSER);
-            wb1_->ExecWB(WebBrowser::OLECMDID_COPY, WebBrowser::OLECMDEXECOPT_DONTPROMPTUSER);
-            wb1_->ExecWB(WebBrowser::OLECMDID_CLEARSELECTION,
-                         WebBrowser::OLECMDEXECOPT_DONTPROMPTUSER);
+        case 6: {
+            WebBrowser& wb1 = Browser();
+            wb1.ExecWB(WebBrowser::OLECMDID_SELECTALL, WebBrowser::OLECMDEXECOPT_DONTPROMPTUSER);
+            wb1.ExecWB(WebBrowser::OLECMDID_COPY, WebBrowser::OLECMDEXECOPT_DONTPROMPTUSER);
+            wb1.ExecWB(WebBrowser::OLECMDID_CLEARSELECTION,
+                       WebBrowser::OLECMDEXECOPT_DONTPROMPTUSER);
             break;
+        }
         case 7:
             SendToEditor(true);
             break;
@@ -133,29 +175,30 @@ void DictionaryPage::Corvel3_Click(int Index) {
             SendToEditor(false);
             break;
         case 9:
-            frmCache::ShowFor(form_);
+            frmCache::ShowFor(*this);
             break;
         default:
             break;
         }
     });
     guarded([&] {
-        form_.SyncWordFromPage = true;
-        modMain::SetBusy(false);
+        SyncWordFromPage = true;
+        host_.SetBusy(false);
     });
 }
 
 void DictionaryPage::Lookup() {
-    form_.SyncWordFromPage = false;
-    const QString typed = form_.Text3->text();
+    SyncWordFromPage = false;
+    const QString typed = Text3->text();
     if (typed.isEmpty()) {
-        modMain::SetBusy(false);
+        host_.SetBusy(false);
         const QString hint = QStringLiteral("Before you can lookup the dictionary you need to type a word");
+        // The balloon points at the word box itself, not below it as the host's hints do.
         if (modMain::IsXPPlus) {
-            modMain::ShowBalloonTip(form_.Text3, modMain::ProductName, hint);
+            modMain::ShowBalloonTip(Text3, modMain::ProductName, hint);
         } else {
-            modMain::ShowMsg(hint + QLatin1Char('.'), 64, modMain::ProductName);
-            form_.Text3->setFocus();
+            host_.ShowMsg(hint + QLatin1Char('.'), 64, modMain::ProductName);
+            Text3->setFocus();
         }
         return;
     }
@@ -164,87 +207,80 @@ void DictionaryPage::Lookup() {
     // folder, never a path or a pattern.
     const QString stored = DefinitionStore::StoredDocument(typed);
     if (!stored.isEmpty() &&
-        modMain::ShowMsg(QStringLiteral("Meaning of this word is available offline from the "
-                                        "history, would you like to view it from the history?"),
-                         36, modMain::ProductName) == 6) {
-        wb1_->Navigate(stored);
-        modMain::SetLookupBusy(false);
+        host_.ShowMsg(QStringLiteral("Meaning of this word is available offline from the "
+                                     "history, would you like to view it from the history?"),
+                      36, modMain::ProductName) == 6) {
+        Browser().Navigate(stored);
+        SetLookupBusy(false);
         return;
     }
 
     modMain::PlaySoundFile(QStringLiteral("start.wav"));
-    form_.ProgressBar1->setValue(40);
-    modMain::SetLookupBusy(true);
+    SetProgress(40);
+    SetLookupBusy(true);
 
     const QString word = TrimSpaces(typed);
     if (word.isEmpty()) {
-        modMain::SetLookupBusy(false);
+        SetLookupBusy(false);
         return;
     }
-    const QString result = clsDiction(*inet1_, host_).OpenDefinition(word);
+    const QString result = clsDiction(Inet1(), DictionaryHost()).OpenDefinition(word);
     ShowDefinition(result, true);
 }
 
 void DictionaryPage::ShowDefinition(const QString& result, bool fromButton) {
     if (result == clsDiction::NoResults) {
-        wb1_->Navigate(NoResultsPage());
+        Browser().Navigate(NoResultsPage());
         if (fromButton)
-            form_.ProgressBar1->setValue(60);
+            SetProgress(60);
     } else if (!result.isEmpty() && QFileInfo::exists(result)) {
-        wb1_->Navigate2(result);
-        form_.ProgressBar1->setValue(100);
+        Browser().Navigate2(result);
+        SetProgress(100);
         modMain::PlaySoundFile(QStringLiteral("done.wav"));
     }
-    modMain::SetLookupBusy(false);
+    SetLookupBusy(false);
 }
 
 void DictionaryPage::CancelTransfer() {
-    inet1_->Cancel();
+    if (inet1_)
+        inet1_->Cancel();
 }
 
 void DictionaryPage::StopFetch() {
     CancelTransfer();
-    form_.ProgressBar1->setValue(0);
-    wb1_->Navigate(QStringLiteral("about:blank"));
-    form_.Corvel3[0]->setEnabled(true);
-    form_.ShowStatus(QStringLiteral("Canceled..."), false);
+    SetProgress(0);
+    Browser().Navigate(QStringLiteral("about:blank"));
+    Corvel3[0]->setEnabled(true);
+    host_.ShowStatus(QStringLiteral("Canceled..."), false);
 }
 
 QString DictionaryPage::BodyText() const {
-    return wb1_->Document().body().innerText();
+    return Browser().Document().body().innerText();
 }
 
 void DictionaryPage::ReadMeaning() {
     QString text = BodyText();
     text.replace(QLatin1Char('|'), QLatin1Char(' '));
-    form_.RTBTemp->SetText(text);
-    const QString buffer = form_.RTBTemp->Text();
+    RTBTemp->SetText(text);
+    const QString buffer = RTBTemp->Text();
     if (buffer.isEmpty()) {
-        const QString notice = QStringLiteral("There is no text to read.");
-        if (!modMain::IsXPPlus) {
-            modMain::ShowMsg(notice, 64, modMain::ProductName);
-            return;
-        }
-        QWidget* container = form_.txtBall->parentWidget();
-        const QPoint at = container->mapFromGlobal(form_.WB1->mapToGlobal(QPoint(0, 0)));
-        Twips::SetLeft(form_.txtBall, 2215);
-        Twips::SetTop(form_.txtBall, Twips::FromPixels(container, at.y()) + 240);
-        modMain::ShowBalloonTip(form_.txtBall, modMain::ProductName, notice);
+        host_.ShowFieldHint(WB1, QStringLiteral("There is no text to read."));
         return;
     }
-    modMain::SpeakText(SpeechTags::Prefix() + buffer);
+    host_.Speak(SpeechTags::Prefix() + buffer);
 }
 
 void DictionaryPage::SendToEditor(bool append) {
-    if (wb1_->LocationName() == QStringLiteral("NoResults"))
+    if (Browser().LocationName() == QStringLiteral("NoResults"))
         return;
-    WriteToEditorBox(form_, BodyText(), append);
+    if (platform::richtext::RichTextBox* editor = host_.EditorBox())
+        WriteToEditorBox(*editor, BodyText(), append);
 }
 
 void DictionaryPage::WB1_BeforeNavigate2() {
     ErrorTrap::Guard(QStringLiteral("Form1"), QStringLiteral("wb1_BeforeNavigate2"), [&] {
-        wb1_->setOffline(true);
-        wb1_->setSilent(true);
+        Browser().setOffline(true);
+        Browser().setSilent(true);
     });
 }
 
@@ -253,44 +289,45 @@ void DictionaryPage::WB1_NavigateComplete2() {
     // still is.
     ErrorTrap::Guard(QStringLiteral("Form1"), QStringLiteral("wb1_BeforeNavigate2"), [&] {
         QPointer<DictionaryPage> self(this);
-        wb1_->Document().setOnClick([self] { return self ? self->mdocDocument_onclick() : false; });
+        Browser().Document().setOnClick(
+            [self] { return self ? self->mdocDocument_onclick() : false; });
     });
 }
 
 void DictionaryPage::WB1_DownloadBegin() {
     ErrorTrap::Guard(QStringLiteral("Form1"), QStringLiteral("WB1_DownloadBegin"), [&] {
-        wb1_->setOffline(true);
-        wb1_->setSilent(true);
+        Browser().setOffline(true);
+        Browser().setSilent(true);
     });
 }
 
-void DictionaryPage::WB1_DocumentComplete(QObject*) {
+void DictionaryPage::WB1_DocumentComplete() {
     ErrorTrap::Guard(QStringLiteral("Form1"), QStringLiteral("WB1_DocumentComplete"), [&] {
-        wb1_->setSilent(true);
-        wb1_->setOffline(true);
-        if (form_.SyncWordFromPage)
-            form_.Text3->setText(wb1_->LocationName());
+        Browser().setSilent(true);
+        Browser().setOffline(true);
+        if (SyncWordFromPage)
+            Text3->setText(Browser().LocationName());
     });
 }
 
 void DictionaryPage::WB1_ProgressChange(int progress, int progressMax) {
     ErrorTrap::Skip([&] {
-        form_.ProgressBar1->setValue(0);
+        SetProgress(0);
         if (progressMax == 0)
             return;
         const float percent = float(progress) / float(progressMax) * 100.0f;
         if (percent >= 0.0f && percent <= 100.0f)
-            form_.ProgressBar1->setValue(int(percent));
+            SetProgress(int(percent));
     });
 }
 
 bool DictionaryPage::mdocDocument_onclick() {
     ErrorTrap::Guard(QStringLiteral("Form1"), QStringLiteral("mdocDocument_onclick"), [&] {
-        form_.SyncWordFromPage = false;
-        const platform::browser::HtmlElement element = wb1_->Document().activeElement();
+        SyncWordFromPage = false;
+        const platform::browser::HtmlElement element = Browser().Document().activeElement();
         const QString href = element.isNull() ? QString() : element.getAttribute(QStringLiteral("HREF"));
         const QString H = href.toUpper();
-        const QString shownWord = form_.Text3->text();
+        const QString shownWord = Text3->text();
         QPointer<DictionaryPage> self(this);
 
         if (H.contains(QStringLiteral("PRONKEY.HTML"))) {
@@ -299,14 +336,13 @@ bool DictionaryPage::mdocDocument_onclick() {
         } else if (H.contains(QStringLiteral("SEARCHTIPS.HTML"))) {
             modMain::OpenHelpTopic(QStringLiteral("files/tips.htm"));
         } else if (H.contains(shownWord.toUpper() + QStringLiteral("%3D"))) {
-            platform::agent::AgentCharacter& character = AgentHost::CurrentCharacter();
-            character.StopAll();
-            character.Speak(shownWord + QStringLiteral(" \\Spd=80\\\"") + shownWord.toUpper() +
-                            QLatin1Char('"'));
+            host_.StopSpeaking();
+            host_.Speak(shownWord + QStringLiteral(" \\Spd=80\\\"") + shownWord.toUpper() +
+                        QLatin1Char('"'));
         } else if (H.contains(QStringLiteral("Q="))) {
             // One fetch at a time: a click while one runs would only find the download
             // control busy and show "no result" for a word that has one.
-            if (inet1_->StillExecuting())
+            if (Inet1().StillExecuting())
                 return;
             const QString word = element.innerHTML();
             // The lookup runs once the click has been handled, outside the view's own
@@ -316,11 +352,11 @@ bool DictionaryPage::mdocDocument_onclick() {
                     self->LookupLinkedWord(word);
             });
         } else if (!href.isEmpty()) {
-            const QUrl address = wb1_->Document().baseURL().resolved(QUrl(href));
+            const QUrl address = Browser().Document().baseURL().resolved(QUrl(href));
             QTimer::singleShot(0, this, [self, address] {
                 if (self)
                     ErrorTrap::Guard(QStringLiteral("Form1"), QStringLiteral("mdocDocument_onclick"),
-                                     [&] { self->wb1_->Navigate2(address.toString()); });
+                                     [&] { self->Browser().Navigate2(address.toString()); });
             });
         }
     });
@@ -330,28 +366,21 @@ bool DictionaryPage::mdocDocument_onclick() {
 void DictionaryPage::LookupLinkedWord(const QString& word) {
     ErrorTrap::Guard(QStringLiteral("Form1"), QStringLiteral("mdocDocument_onclick"), [&] {
         modMain::PlaySoundFile(QStringLiteral("start.wav"));
-        form_.ProgressBar1->setValue(40);
-        form_.Text3->setText(word);
-        modMain::SetLookupBusy(true);
-        const QString result = clsDiction(*inet1_, host_).OpenDefinition(word);
+        SetProgress(40);
+        Text3->setText(word);
+        SetLookupBusy(true);
+        const QString result = clsDiction(Inet1(), DictionaryHost()).OpenDefinition(word);
         ShowDefinition(result, false);
     });
 }
 
-namespace modMain {
-
-void SetLookupBusy(bool busy) {
-    Form1* form = MainForm();
-    if (!form)
-        return;
-    form->Text3->setEnabled(!busy);
+void DictionaryPage::SetLookupBusy(bool busy) {
+    Text3->setEnabled(!busy);
     for (int index : {0, 1, 3})
-        form->Corvel3[index]->setEnabled(!busy);
+        Corvel3[index]->setEnabled(!busy);
     // The pointer follows the shared busy state, so it is set in one place.
-    SetBusy(busy);
-    form->ShowStatus(busy ? QStringLiteral("Looking Dictionary, Please Wait...")
+    host_.SetBusy(busy);
+    host_.ShowStatus(busy ? QStringLiteral("Looking Dictionary, Please Wait...")
                           : QStringLiteral("Lookup Completed..."),
                      busy);
 }
-
-} // namespace modMain

@@ -1,4 +1,4 @@
-#include "dictionary/DefinitionStore.h"
+#include "pages/dictionary/DefinitionStore.h"
 
 #include "core/WritableDataFolder.h"
 

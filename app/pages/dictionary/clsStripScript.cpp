@@ -1,7 +1,7 @@
-#include "dictionary/clsStripScript.h"
+#include "pages/dictionary/clsStripScript.h"
 
 #include "core/Err.h"
-#include "dictionary/DefinitionStore.h"
+#include "pages/dictionary/DefinitionStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

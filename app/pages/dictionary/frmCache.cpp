@@ -1,10 +1,11 @@
-#include "forms/frmCache.h"
+#include "pages/dictionary/frmCache.h"
 
 #include "core/Err.h"
 #include "core/ErrorTrap.h"
 #include "core/modMain.h"
-#include "dictionary/DefinitionStore.h"
-#include "forms/Form1.h"
+#include "host/PageHost.h"
+#include "pages/dictionary/DefinitionStore.h"
+#include "pages/dictionary/DictionaryPage.h"
 #include "platform/browser/WebBrowser.h"
 
 #include <QCheckBox>
@@ -33,11 +34,11 @@ void Delete(const QString& path) {
 
 } // namespace
 
-frmCache* frmCache::ShowFor(Form1& form) {
-    auto* window = qobject_cast<frmCache*>(form.frmCache.data());
+frmCache* frmCache::ShowFor(DictionaryPage& page) {
+    auto* window = qobject_cast<frmCache*>(page.frmCache.data());
     if (!window) {
-        window = new frmCache(form);
-        form.frmCache = window;
+        window = new frmCache(page);
+        page.frmCache = window;
         window->Form_Load();
     }
     window->show();
@@ -46,7 +47,7 @@ frmCache* frmCache::ShowFor(Form1& form) {
     return window;
 }
 
-frmCache::frmCache(Form1& form) : QDialog(&form), form_(form) {
+frmCache::frmCache(DictionaryPage& page) : QDialog(page.Host().Window()), page_(page) {
     setObjectName(QStringLiteral("frmCache"));
     setWindowTitle(QStringLiteral("Word History"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -57,6 +58,7 @@ frmCache::frmCache(Form1& form) : QDialog(&form), form_(form) {
     lstWords->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstWords->setSortingEnabled(false);
     lstWords->setUniformItemSizes(true);
+    lstWords->setAccessibleName(QStringLiteral("Words")); // no label stands before the list
     cmdViewWord = new QPushButton(QStringLiteral("&View"), this);
     cmdClearSelected = new QPushButton(QStringLiteral("Clear &Selected"), this);
     cmdClearCache = new QPushButton(QStringLiteral("Clear &All"), this);
@@ -89,7 +91,7 @@ frmCache::frmCache(Form1& form) : QDialog(&form), form_(form) {
 
 void frmCache::Form_Load() {
     GetCache();
-    const QRect main = form_.frameGeometry();
+    const QRect main = page_.Host().Window()->frameGeometry();
     move(main.left() + main.width() / 2, main.top() + main.height() / 2);
 }
 
@@ -147,13 +149,13 @@ void frmCache::lstWords_DblClick() {
 
 void frmCache::cmdViewWord_Click() {
     ErrorTrap::Guard(QStringLiteral("frmCache"), QStringLiteral("cmdViewWord_Click"), [&] {
-        platform::browser::WebBrowser* wb1 = platform::browser::WebBrowser::In(form_.WB1);
+        platform::browser::WebBrowser& wb1 = page_.Browser();
         for (const QString& word : SelectedWords()) {
             QString path = DefinitionStore::StoredDocument(word);
             if (path.isEmpty())
                 path = DefinitionStore::Folder() + word + QStringLiteral(".HTM");
-            wb1->Navigate2(path);
-            form_.Text3->setText(word);
+            wb1.Navigate2(path);
+            page_.Text3->setText(word);
         }
         if (!Check1->isChecked())
             close();
@@ -162,9 +164,9 @@ void frmCache::cmdViewWord_Click() {
 
 void frmCache::cmdClearSelected_Click() {
     ErrorTrap::Guard(QStringLiteral("frmCache"), QStringLiteral("cmdViewWord_Click"), [&] {
-        if (modMain::ShowMsg(QStringLiteral("Are you sure you want to clear the selected "
-                                            "dictionary history item?") + NoUndo,
-                             36, modMain::ProductName) != 6)
+        if (page_.Host().ShowMsg(QStringLiteral("Are you sure you want to clear the selected "
+                                                "dictionary history item?") + NoUndo,
+                                 36, modMain::ProductName) != 6)
             return;
         const QListWidgetItem* current = lstWords->currentItem();
         if (!current)
@@ -178,9 +180,9 @@ void frmCache::cmdClearCache_Click() {
     ErrorTrap::Guard(QStringLiteral("frmCache"), QStringLiteral("cmdClearCache_Click"), [&] {
         if (lstWords->count() == 0)
             return;
-        if (modMain::ShowMsg(QStringLiteral("Are you sure you want to clear dictionary history?") +
-                                 NoUndo,
-                             36, modMain::ProductName) != 6)
+        if (page_.Host().ShowMsg(
+                QStringLiteral("Are you sure you want to clear dictionary history?") + NoUndo, 36,
+                modMain::ProductName) != 6)
             return;
         const QStringList selected = SelectedWords();
         if (selected.isEmpty()) {

@@ -1,6 +1,6 @@
 // The Dictionary page built alone behind a fake host (no main window, no settings file, no
-// character): the empty word's hint, the looking-up state, and what reading and the
-// shown word's own link hand the host to say.
+// character): the empty word's hint, the looking-up state, and what reading hands the host
+// to say. (The shown word's own link speaks through the character itself: tst_dictionary_page.)
 #include "core/modMain.h"
 #include "pages/dictionary/DictionaryPage.h"
 #include "platform/browser/WebBrowser.h"
@@ -100,8 +100,8 @@ private slots:
         QVERIFY(!host_->Busy);
     }
 
-    // The meaning is read with the speech tags, pipes as spaces; Stop stops the host's
-    // speaking; the shown word's own link says the word slowly.
+    // The meaning is read with the speech tags, pipes as spaces, its words marked in WB1;
+    // Stop stops the host's speaking.
     void speechGoesThroughTheHost() {
         QTemporaryDir folder;
         const QString path = folder.filePath("run.htm");
@@ -115,14 +115,9 @@ private slots:
         emit page_->Corvel3[4]->Click();
         QCOMPARE(host_->Spoken.size(), 1);
         QVERIFY(host_->Spoken[0].startsWith(SpeechTags::Prefix() + "run   go fast"));
+        QCOMPARE(host_->SpokenFrom[0].box, page_->WB1);
         emit page_->Corvel3[5]->Click();
         QCOMPARE(host_->Stops, 1);
-
-        page_->Text3->setText("run");
-        const auto document = page_->Browser().Document();
-        document.dispatchClick(document.getElementById("say"));
-        QCOMPARE(host_->Stops, 2);
-        QCOMPARE(host_->Spoken.last(), QString("run \\Spd=80\\\"RUN\""));
         QVERIFY(host_->Hints.isEmpty());
     }
 };

@@ -14,6 +14,8 @@
 #include "platform/browser/InetControl.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/agent/AgentCharacter.h"
+#include "speech/AgentHost.h"
 #include "speech/SpeechTags.h"
 #include "widgets/PageDesign.h"
 
@@ -267,7 +269,8 @@ void DictionaryPage::ReadMeaning() {
         host_.ShowFieldHint(WB1, QStringLiteral("There is no text to read."));
         return;
     }
-    host_.Speak(SpeechTags::Prefix() + buffer);
+    // The words are marked in the meaning as they are heard.
+    host_.Speak(SpeechTags::Prefix() + buffer, WB1);
 }
 
 void DictionaryPage::SendToEditor(bool append) {
@@ -336,9 +339,11 @@ bool DictionaryPage::mdocDocument_onclick() {
         } else if (H.contains(QStringLiteral("SEARCHTIPS.HTML"))) {
             modMain::OpenHelpTopic(QStringLiteral("files/tips.htm"));
         } else if (H.contains(shownWord.toUpper() + QStringLiteral("%3D"))) {
-            host_.StopSpeaking();
-            host_.Speak(shownWord + QStringLiteral(" \\Spd=80\\\"") + shownWord.toUpper() +
-                        QLatin1Char('"'));
+            // The word is said as it stands, without the reading gesture of a reading.
+            platform::agent::AgentCharacter& character = AgentHost::CurrentCharacter();
+            character.StopAll();
+            character.Speak(shownWord + QStringLiteral(" \\Spd=80\\\"") + shownWord.toUpper() +
+                            QLatin1Char('"'));
         } else if (H.contains(QStringLiteral("Q="))) {
             // One fetch at a time: a click while one runs would only find the download
             // control busy and show "no result" for a word that has one.

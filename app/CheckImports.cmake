@@ -3,44 +3,48 @@
 # fails the build and names the file and the import.
 #   cmake -DAPP_DIR=<app folder> -P CheckImports.cmake
 #
-# Layers, top to bottom: main.cpp; shell and forms (the main window, tray, splash, About);
-# pages/<page>; the shared parts speech, editor, translation; host
-# (PageHost); widgets; core; then platform, corvel and vellix outside app/.
-# Enforced here for the layers already separated: host, widgets, translation, editor and
-# each page.
+# Layers, top to bottom: main.cpp; shell (the main window, its navigation and status bar,
+# the tray, the splash, About); pages/<page>; the shared parts speech, editor and
+# translation; host (PageHost); widgets; core (start-up, messages, errors, folders); then
+# platform, corvel and vellix outside app/. Every folder of app/ is checked.
 
-set(app_folders core host widgets translation speech editor pages save shell forms)
+set(app_folders core host widgets translation speech editor pages shell)
 string(REPLACE ";" "|" app_folder_pattern "${app_folders}")
 
-# What each checked layer may import of app/.
-set(allowed_host "")
+# What each layer may import of app/: its own folder and the layers below it.
+set(allowed_core "core/")
 set(allowed_widgets "widgets/")
+set(allowed_host "")
 set(allowed_translation "core/;translation/")
 set(allowed_editor "core/;widgets/;editor/")
+set(allowed_speech "core/;widgets/;speech/")
 set(allowed_page "core/;host/;widgets/;speech/;editor/;translation/")
+set(allowed_shell "core/;host/;widgets/;speech/;editor/;translation/;pages/;shell/")
 
 set(violations "")
-file(GLOB_RECURSE sources RELATIVE ${APP_DIR} ${APP_DIR}/host/* ${APP_DIR}/widgets/*
-     ${APP_DIR}/translation/* ${APP_DIR}/editor/* ${APP_DIR}/pages/*)
+file(GLOB_RECURSE sources RELATIVE ${APP_DIR} ${APP_DIR}/*)
 foreach(source ${sources})
-    if(NOT source MATCHES "\\.(h|cpp)$")
+    if(NOT source MATCHES "\\.(h|cpp)$" OR source MATCHES "^(tests|bench)/" OR
+       source STREQUAL "main.cpp")
         continue()
     endif()
-    if(source MATCHES "^host/")
-        set(allowed "${allowed_host}")
-    elseif(source MATCHES "^widgets/")
-        set(allowed "${allowed_widgets}")
-    elseif(source MATCHES "^translation/")
-        set(allowed "${allowed_translation}")
-    elseif(source MATCHES "^editor/")
-        set(allowed "${allowed_editor}")
-    elseif(source MATCHES "^pages/([^/]+)/")
+    if(source MATCHES "^pages/([^/]+)/")
         # A page imports its own folder, never another page or the window above it.
         set(allowed "${allowed_page};pages/${CMAKE_MATCH_1}/")
+    elseif(source MATCHES "^([^/]+)/")
+        set(layer "${CMAKE_MATCH_1}")
+        if(NOT DEFINED allowed_${layer})
+            string(APPEND violations "\n  app/${source} is in no layer (folder ${layer}/)")
+            continue()
+        endif()
+        set(allowed "${allowed_${layer}}")
+    else()
+        string(APPEND violations "\n  app/${source} is in no layer")
+        continue()
     endif()
     file(STRINGS ${APP_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${includes})
-        if(NOT line MATCHES "\"((${app_folder_pattern})/[^\"]*)\"")
+        if(NOT line MATCHES "\"((${app_folder_pattern}|forms|dictionary|save)/[^\"]*)\"")
             continue()
         endif()
         set(target "${CMAKE_MATCH_1}")

@@ -1,7 +1,7 @@
 #include "core/ErrorTrap.h"
 #include "core/ParlavoxApplication.h"
 #include "core/modMain.h"
-#include "forms/frmSysTray.h"
+#include "shell/frmSysTray.h"
 #include "speech/AgentHost.h"
 
 #include <csignal>

@@ -6,7 +6,7 @@
 #include "pages/dictionary/DefinitionStore.h"
 #include "pages/dictionary/clsDiction.h"
 #include "pages/dictionary/clsStripScript.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "pages/dictionary/frmCache.h"
 #include "platform/browser/InetControl.h"
 

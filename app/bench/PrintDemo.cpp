@@ -2,9 +2,9 @@
 // at the preview by hand (the Editor toolbar's commands reach the same procedures).
 // Usage: print_demo [pages] [zoom percent]
 #include "core/modMain.h"
-#include "core/modSettings.h"
+#include "speech/modSettings.h"
 #include "editor/modRTBPrint.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "editor/frmPreview.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/richtext/RichTextBox.h"

@@ -7,8 +7,8 @@
 // and the shipped character are needed for the reading part).
 #include "core/Preferences.h"
 #include "core/modMain.h"
-#include "core/modSettings.h"
-#include "forms/Form1.h"
+#include "speech/modSettings.h"
+#include "shell/Form1.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/richtext/RichTextBox.h"
 #include "shell/clsPages.h"

@@ -6,7 +6,6 @@
 class QComboBox;
 class QLineEdit;
 class QWidget;
-class Form1;
 
 // The program's shared procedures: start-up, messages, status, sounds and the openers of
 // help, documents and addresses.
@@ -30,9 +29,6 @@ void SetMainWindow(QWidget* window,
                    std::function<void(const QString& text, bool busy)> showStatus = {});
 // The status panel's text and light, shown the main window's way (nothing without one).
 void ShowMainStatus(const QString& text, bool busy);
-// The main window as its own class (defined by the main window, for the code that has not
-// moved behind the pages' host yet).
-Form1* MainForm();
 
 // Message box or the speaking character's balloon, by the AgentOn setting.
 short ShowMsg(const QString& prompt, int code, const QString& title = ProductName);

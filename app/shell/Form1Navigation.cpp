@@ -1,8 +1,8 @@
 // The navigation pane, the View menu, the link hover and the window's resize rules.
 #include "core/ErrorTrap.h"
 #include "core/modMain.h"
-#include "forms/Form1.h"
-#include "forms/frmSysTray.h"
+#include "shell/Form1.h"
+#include "shell/frmSysTray.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
 #include "widgets/Twips.h"

@@ -2,7 +2,7 @@
 
 #include "core/Err.h"
 #include "core/ProgramFolder.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "widgets/Twips.h"
 
 #include <QAction>

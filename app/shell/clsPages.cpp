@@ -2,7 +2,7 @@
 
 #include "core/ProgramFolder.h"
 #include "core/modMain.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
 #include "widgets/Unload.h"

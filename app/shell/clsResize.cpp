@@ -1,7 +1,7 @@
 #include "shell/clsResize.h"
 
 #include "core/ErrorTrap.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "widgets/TextBox.h"
 #include "widgets/Twips.h"
 

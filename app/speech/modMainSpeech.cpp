@@ -2,8 +2,7 @@
 
 #include "core/ErrorTrap.h"
 #include "core/modMain.h"
-#include "core/modSettings.h"
-#include "forms/Form1.h"
+#include "speech/modSettings.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/agent/CharacterFolder.h"
@@ -20,7 +19,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-namespace modMain {
+namespace speech {
 
 namespace {
 constexpr quint32 BalloonStyles[] = {0x021C0000, 0x041C000D, 0x0850000D, 0x1C1C000D};
@@ -63,25 +62,15 @@ void SetBalloonStyle(int style) {
     AgentHost::CurrentCharacter().Balloon().SetStyle(BalloonStyles[style]);
 }
 
-void SpeakText(const QString& text) {
-    Form1* form = MainForm();
-    if (form && VoiceList::HasEngine(form->Options->txtTTS)) {
-        platform::agent::AgentCharacter& c = AgentHost::CurrentCharacter();
-        c.StopAll();
-        c.Show();
-        c.Play(QStringLiteral("read"));
-        c.Speak(text);
-    } else if (form) {
-        speech::NoTTS(*form);
-    }
-}
-
-} // namespace modMain
-
-namespace speech {
-
-void NoTTS(Form1& form) {
-    form.Corvel7_Click(5);
+bool SpeakText(const QString& text, const QComboBox* voiceList) {
+    if (!VoiceList::HasEngine(voiceList))
+        return false;
+    platform::agent::AgentCharacter& c = AgentHost::CurrentCharacter();
+    c.StopAll();
+    c.Show();
+    c.Play(QStringLiteral("read"));
+    c.Speak(text);
+    return true;
 }
 
 QString EditorTextToRead(platform::richtext::RichTextBox& editor, bool selection,
@@ -95,9 +84,9 @@ QString EditorTextToRead(platform::richtext::RichTextBox& editor, bool selection
     return text;
 }
 
-void FollowReading(Form1& form, QWidget* source, int from) {
-    SpokenWordMark& mark = SpokenWordMark::Of(&form);
-    if (!source || !VoiceList::HasEngine(form.Options->txtTTS)) {
+void FollowReading(QObject* owner, QWidget* source, int from) {
+    SpokenWordMark& mark = SpokenWordMark::Of(owner);
+    if (!source) {
         mark.End();
         return;
     }
@@ -110,12 +99,12 @@ void StopReading() {
 }
 
 short PresentMessage(const QString& prompt, int code, const QString& title) {
-    modMain::SetBalloonStyle(0);
+    SetBalloonStyle(0);
     platform::agent::AgentCharacter* character = AgentHost::CurrentCharacterPointer().get();
     ErrorTrap::Skip([&] { AgentHost::CurrentCharacter().Speak(SpeechTags::Prefix() + prompt); });
     const int result = platform::agent::MessageBalloon().Show(prompt, code, title, character);
     ErrorTrap::Skip([] { AgentHost::CurrentCharacter().StopAll(); });
-    ErrorTrap::Skip([] { modMain::SetBalloonStyle(modSettings::Settings().BalloonStyle.toInt()); });
+    ErrorTrap::Skip([] { SetBalloonStyle(modSettings::Settings().BalloonStyle.toInt()); });
     return short(result);
 }
 

@@ -1,7 +1,7 @@
 // The checks every About window shares live with the library's tests.
 #include "../../corvel/tests/AboutWindowChecks.h"
 #include "core/ServiceAddresses.h"
-#include "forms/frmAbout.h"
+#include "shell/frmAbout.h"
 #include "platform/desktop/Shell.h"
 #include "support/DesktopScript.h"
 

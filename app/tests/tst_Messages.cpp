@@ -2,7 +2,7 @@
 #include "core/ErrorTrap.h"
 #include "core/clsWinVerMin.h"
 #include "core/modMain.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "platform/NumberedError.h"
 #include "platform/desktop/BalloonTip.h"
 #include "platform/desktop/MessageBox.h"

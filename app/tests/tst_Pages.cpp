@@ -1,5 +1,5 @@
 #include "core/modMain.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/ProgramRunner.h"
 #include "platform/desktop/Shell.h"

@@ -1,6 +1,6 @@
 // What a screen reader finds: every control a person can reach on each of the seven pages,
 // and in the Word History window, has an accessible name.
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "pages/dictionary/DictionaryPage.h"
 #include "pages/editor/EditorPage.h"
 #include "pages/translator/TranslatorPage.h"

@@ -1,10 +1,10 @@
 // The word history window: its list is the definitions folder, read anew after every
 // change; deletions take only definition documents.
 #include "core/modMain.h"
-#include "core/modSettings.h"
+#include "speech/modSettings.h"
 #include "pages/dictionary/DefinitionStore.h"
 #include "pages/dictionary/DictionaryPage.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "pages/dictionary/frmCache.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/desktop/MessageBox.h"

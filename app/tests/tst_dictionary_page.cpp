@@ -1,10 +1,10 @@
 // The Dictionary page driven as a user would: the word box, the ten buttons, the result
 // browser and clicks in a shown meaning, against a dictionary played on 127.0.0.1.
 #include "core/modMain.h"
-#include "core/modSettings.h"
+#include "speech/modSettings.h"
 #include "pages/dictionary/DefinitionStore.h"
 #include "pages/dictionary/DictionaryPage.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/browser/InetControl.h"
 #include "platform/browser/WebBrowser.h"

@@ -9,8 +9,8 @@
 // own (the build tree) unless PARLAVOX_PROGRAM_DIR names another, such as an installed
 // copy's <prefix>/lib/parlavox.
 #include "core/LocalService.h"
-#include "core/modSettings.h"
-#include "forms/Form1.h"
+#include "speech/modSettings.h"
+#include "shell/Form1.h"
 #include "platform/browser/NetworkState.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"

@@ -1,6 +1,6 @@
 // The special character panel: its lists, where it opens, what a choice types into the
 // Translator's source box, and Escape.
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "pages/translator/frmKeyBoard.h"
 #include "widgets/TextBox.h"
 #include "widgets/Twips.h"

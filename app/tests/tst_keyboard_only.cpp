@@ -3,10 +3,10 @@
 // dictionary lookup from start to end; no box holds the keyboard captive; Escape closes
 // the program's own windows.
 #include "core/modMain.h"
-#include "core/modSettings.h"
+#include "speech/modSettings.h"
 #include "pages/dictionary/DefinitionStore.h"
 #include "pages/dictionary/DictionaryPage.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "editor/frmPreview.h"
 #include "pages/translator/TranslationExchange.h"
 #include "platform/browser/NetworkState.h"

@@ -4,8 +4,8 @@
 // and a small server the test opens on the port when it wants the service to listen.
 #include "core/LocalService.h"
 #include "core/ServiceAddresses.h"
-#include "core/modSettings.h"
-#include "forms/Form1.h"
+#include "speech/modSettings.h"
+#include "shell/Form1.h"
 #include "platform/browser/NetworkState.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/desktop/MessageBox.h"

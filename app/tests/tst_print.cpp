@@ -2,7 +2,7 @@
 // PDF queue that scripts/cups-pdf-queue.sh makes the default printer; they skip without it.
 #include "core/modMain.h"
 #include "editor/modRTBPrint.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "editor/frmPreview.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/richtext/RichTextBox.h"

@@ -2,8 +2,8 @@
 // filters, each kind of document opened into the preview and read, the web preview's
 // events and what it may fetch, and the failures.
 #include "core/modMain.h"
-#include "core/modSettings.h"
-#include "forms/Form1.h"
+#include "speech/modSettings.h"
+#include "shell/Form1.h"
 #include "platform/agent/AgentBalloon.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/desktop/BalloonTip.h"

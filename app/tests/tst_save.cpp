@@ -3,7 +3,7 @@
 // temporary text file goes.
 #include "core/WritableDataFolder.h"
 #include "core/modMain.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/richtext/RichTextBox.h"
 #include "editor/EditorDocument.h"

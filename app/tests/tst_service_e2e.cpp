@@ -1,10 +1,10 @@
 // The program against the real parlavox-service: nothing in between is played by the test.
 // The service is started here on a free port of 127.0.0.1 and ended at the close.
 
-#include "core/modSettings.h"
+#include "speech/modSettings.h"
 #include "pages/dictionary/DefinitionStore.h"
 #include "pages/dictionary/DictionaryPage.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "platform/browser/NetworkState.h"
 #include "platform/browser/WebBrowser.h"
 #include "shell/StatusBar.h"

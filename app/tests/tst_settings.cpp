@@ -2,8 +2,8 @@
 // Apply and Reset to Default, and the speech tags built from the values.
 #include "core/Preferences.h"
 #include "core/modMain.h"
-#include "core/modSettings.h"
-#include "forms/Form1.h"
+#include "speech/modSettings.h"
+#include "shell/Form1.h"
 #include "platform/NumberedError.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/desktop/MessageBox.h"

@@ -2,8 +2,8 @@
 // one speak routine, the no-engine path, reading commands and messages in the balloon.
 #include "core/ServiceAddresses.h"
 #include "core/modMain.h"
-#include "core/modSettings.h"
-#include "forms/Form1.h"
+#include "speech/modSettings.h"
+#include "shell/Form1.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/agent/MessageBalloon.h"
 #include "platform/desktop/MessageBox.h"
@@ -111,21 +111,21 @@ private slots:
     void characterNames() {
         QFETCH(QString, file);
         QFETCH(QString, name);
-        QCOMPARE(modMain::CharacterNameOf(file), name);
+        QCOMPARE(speech::CharacterNameOf(file), name);
     }
 
     void characterListEndsWithTurnOff() {
         QCOMPARE(Items(form_->Options->Combo2), (QStringList{"Rodovo", "Turn Off"}));
         QFile::copy(Shipped() + "marla.acs", chars_ + "Marla.ACS");
         QFile(chars_ + "readme.txt").open(QIODevice::WriteOnly);
-        modMain::GetCharacters(form_->Options->Combo2);
+        speech::GetCharacters(form_->Options->Combo2);
         QStringList items = Items(form_->Options->Combo2);
         QCOMPARE(items.takeLast(), QString("Turn Off"));
         items.sort();
         QCOMPARE(items, (QStringList{"Marla", "Rodovo"}));
 
         QDir(chars_).removeRecursively();
-        modMain::GetCharacters(form_->Options->Combo2);
+        speech::GetCharacters(form_->Options->Combo2);
         QCOMPARE(Items(form_->Options->Combo2), QStringList{"Turn Off"});
     }
 

@@ -3,7 +3,7 @@
 // xdotool. A right click on the icon while the About window is open closes About and opens
 // the menu; Exit from that menu ends the program with status 0 and a clean sanitizer report.
 #include "core/modMain.h"
-#include "core/modSettings.h"
+#include "speech/modSettings.h"
 #include "support/TestHome.h"
 #include "support/XSession.h"
 

@@ -6,7 +6,7 @@
 #include "core/Preferences.h"
 #include "core/ServiceAddresses.h"
 #include "core/modMain.h"
-#include "core/modSettings.h"
+#include "speech/modSettings.h"
 #include "host/PageHost.h"
 #include "platform/agent/AgentCharacter.h"
 #include "speech/AgentHost.h"
@@ -214,7 +214,7 @@ bool OptionsPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OptionsPage::FillCharacterList() {
-    modMain::GetCharacters(Combo2);
+    speech::GetCharacters(Combo2);
 }
 
 void OptionsPage::ShowSettingsOnOptionsPage() {

@@ -1,7 +1,7 @@
 // The main window's three browser places: WB1 (Dictionary), WB2 (Translator) and WB3
 // (Reader) each get their browser and start empty.
 #include "core/ErrorTrap.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "platform/browser/WebBrowser.h"
 
 void Form1::NavigateBrowsersToBlank() {

@@ -1,4 +1,4 @@
-#include "core/modSettings.h"
+#include "speech/modSettings.h"
 
 #include "core/Err.h"
 #include "core/ErrorTrap.h"
@@ -277,7 +277,7 @@ void LoadAgent(const QString& name) {
                 AgentHost::CurrentCharacter().Show();
                 break;
             case 6:
-                modMain::SetBalloonStyle(Settings().BalloonStyle.toInt());
+                speech::SetBalloonStyle(Settings().BalloonStyle.toInt());
                 break;
             }
             ++step;

@@ -1,6 +1,6 @@
 // The menus of Form1, in menu order. Separator entries keep their index, as the handlers
 // and the menu pictures count them.
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "widgets/MenuItems.h"
 
 #include <QMenuBar>

@@ -2,8 +2,8 @@
 // voice lists at start-up, showing the character with the window, and the Editor's Read.
 #include "core/ErrorTrap.h"
 #include "core/modMain.h"
-#include "core/modSettings.h"
-#include "forms/Form1.h"
+#include "speech/modSettings.h"
+#include "shell/Form1.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/agent/AgentErrorNumbers.h"
 #include "widgets/Twips.h"

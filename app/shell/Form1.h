@@ -47,6 +47,8 @@ class Form1 : public QMainWindow, public PageHost {
 public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
+    // The main window while it exists (the one registered as modMain::MainWindow).
+    static Form1* Instance();
 
     // Life cycle.
     void Form_Load();
@@ -159,6 +161,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // No voice to speak with: the Options page, with its notice.
+    void NoTTS();
     void BuildDesign();
     void BuildNavigationPane(QWidget* central);
     void BuildMenus();

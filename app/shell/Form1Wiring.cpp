@@ -1,5 +1,5 @@
 // Connects the controls of Form1 to their handlers, passing the index of array members.
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "widgets/TextBox.h"
 
 #include <QAction>

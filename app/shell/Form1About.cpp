@@ -1,5 +1,5 @@
-#include "forms/Form1.h"
-#include "forms/frmAbout.h"
+#include "shell/Form1.h"
+#include "shell/frmAbout.h"
 
 // Modal to the main window only, and without a nested event loop: the tray icon's menu
 // stays usable and closes the window before it opens, and no caller (such as a menu still

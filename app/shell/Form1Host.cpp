@@ -1,6 +1,6 @@
 // The main window as the pages' host: each call is the window's own procedure for it.
 #include "core/modMain.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"
 #include "widgets/Twips.h"
@@ -47,13 +47,21 @@ void Form1::ShowFieldHint(QWidget* field, const QString& text, int left) {
 
 void Form1::Speak(const QString& taggedText, QWidget* source, int sourceFrom) {
     // Stopping the last speech ends its mark first; this one is followed once it is queued.
-    modMain::SpeakText(taggedText);
-    speech::FollowReading(*this, source, sourceFrom);
+    if (!speech::SpeakText(taggedText, Options->txtTTS)) {
+        speech::FollowReading(this, nullptr);
+        NoTTS();
+        return;
+    }
+    speech::FollowReading(this, source, sourceFrom);
+}
+
+void Form1::NoTTS() {
+    Corvel7_Click(5);
 }
 
 void Form1::StopSpeaking() {
     speech::StopReading();
-    speech::FollowReading(*this, nullptr);
+    speech::FollowReading(this, nullptr);
 }
 
 platform::richtext::RichTextBox* Form1::EditorBox() {

@@ -2,7 +2,7 @@
 // connectivity indicator in the status bar and the update check.
 #include "core/ServiceAddresses.h"
 #include "core/ErrorTrap.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "pages/translator/TranslationExchange.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusPanel.h"

@@ -1,4 +1,4 @@
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 
 #include "core/modMain.h"
 #include "widgets/Twips.h"
@@ -24,13 +24,9 @@ Form1::~Form1() {
         modMain::SetMainWindow(nullptr);
 }
 
-namespace modMain {
-
-Form1* MainForm() {
-    return qobject_cast<Form1*>(MainWindow());
+Form1* Form1::Instance() {
+    return qobject_cast<Form1*>(modMain::MainWindow());
 }
-
-} // namespace modMain
 
 void Form1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);

@@ -1,4 +1,4 @@
-#include "forms/frmAbout.h"
+#include "shell/frmAbout.h"
 
 #include "core/ErrorTrap.h"
 #include "core/ProgramFolder.h"

@@ -1,7 +1,7 @@
-#include "forms/frmSplash.h"
+#include "shell/frmSplash.h"
 
 #include "core/ErrorTrap.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "shell/clsLoadImg.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "forms/frmSysTray.h"
+#include "shell/frmSysTray.h"
 
 #include "core/ErrorTrap.h"
 #include "core/ProgramFolder.h"
 #include "core/ServiceAddresses.h"
 #include "core/modMain.h"
-#include "forms/Form1.h"
-#include "forms/frmSplash.h"
+#include "shell/Form1.h"
+#include "shell/frmSplash.h"
 #include "shell/clsPages.h"
 
 #include <QAction>
@@ -120,7 +120,7 @@ void frmSysTray::BuildMenu() {
     MnuPopMain->setDefaultAction(MnuPop[0]);
     // However the desktop opens the menu, an open About window goes first.
     connect(MnuPopMain, &QMenu::aboutToShow, this, [] {
-        if (Form1* form = modMain::MainForm())
+        if (Form1* form = Form1::Instance())
             CloseAbout(*form);
     });
 }
@@ -160,7 +160,7 @@ void frmSysTray::Form_Load() {
 
 void frmSysTray::Form_MouseMove(int message) {
     ErrorTrap::Guard(QStringLiteral("Form4"), QStringLiteral("Form_MouseMove"), [&] {
-        Form1* form = modMain::MainForm();
+        Form1* form = Form1::Instance();
         if (!form)
             return;
         if (message == RightButtonUp) {
@@ -178,7 +178,7 @@ void frmSysTray::Form_MouseMove(int message) {
 
 void frmSysTray::MnuPop_Click(int Index) {
     ErrorTrap::Guard(QStringLiteral("Form4"), QStringLiteral("MnuQuit_Click"), [&] {
-        Form1* form = modMain::MainForm();
+        Form1* form = Form1::Instance();
         if (!form)
             return;
         CloseAbout(*form);
@@ -233,7 +233,7 @@ void frmSysTray::MnuPop_Click(int Index) {
 void frmSysTray::MnuPopRead_Click(int Index) {
     ErrorTrap::Guard(QStringLiteral("Form4"),
                      QStringLiteral("MnuPopRead(%1)_Click").arg(Index), [&] {
-                         Form1* form = modMain::MainForm();
+                         Form1* form = Form1::Instance();
                          if (!form || Index < 0 || Index > 3)
                              return;
                          form->Reader->Option1.value(Index)->setChecked(true);

@@ -2,7 +2,7 @@
 #include "core/ErrorTrap.h"
 #include "core/ServiceAddresses.h"
 #include "core/modMain.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "shell/clsPages.h"
 
 #include <QAction>

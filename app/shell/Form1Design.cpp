@@ -1,7 +1,7 @@
 // The window design of Form1: every control with its name, index, caption and place.
 // Places and sizes are in twips; the resize rules then stretch them to the window.
 #include "widgets/CorvelDesign.h"
-#include "forms/Form1.h"
+#include "shell/Form1.h"
 #include "shell/StatusBar.h"
 #include "widgets/TextBox.h"
 #include "widgets/PageDesign.h"

@@ -132,9 +132,13 @@ private slots:
         type("good morning");
         press(Qt::Key_Tab); // Tab leaves the box and types nothing into it
         QCOMPARE(form_->Translator->Text1->Text(), QString("good morning"));
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focused(), form_->Translator->Text1);
         press(Qt::Key_L, Qt::AltModifier); // "Trans&late"
         QTRY_COMPARE(status(), QString("Translation Completed..."));
         QCOMPARE(form_->Translator->Text2->Text(), QString("en_fr:good morning"));
+        // The box was disabled while the request ran; the focus is back in it.
+        QCOMPARE(focused(), form_->Translator->Text1);
     }
 
     void lookupByKeyboardOnly() {

@@ -22,6 +22,8 @@
 #include <platform/browser/WebBrowser.h>
 #include <platform/richtext/RichTextBox.h>
 #include <platform/desktop/Clipboard.h>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 using platform::browser::WebBrowser;
@@ -338,11 +340,22 @@ void TranslationExchange::ReadResultAloud() {
 }
 
 void TranslationExchange::SetInputsEnabled(bool enabled) {
-    if (!page_.Corvel1.isEmpty() && page_.Corvel1[0])
-        page_.Corvel1[0]->setEnabled(enabled);
-    page_.Combo1->setEnabled(enabled);
-    page_.Text1->setEnabled(enabled);
-    page_.Text2->setEnabled(enabled);
+    // Disabling the control that has the focus pushes the focus on to the next one; once
+    // the inputs are back, the focus returns to where the person left it.
+    QWidget* focused = QApplication::focusWidget();
+    QWidget* const inputs[] = {page_.Corvel1.isEmpty() ? nullptr : page_.Corvel1[0],
+                               page_.Combo1, page_.Text1, page_.Text2};
+    if (!enabled && std::find(std::begin(inputs), std::end(inputs), focused) != std::end(inputs))
+        focusBeforeBusy_ = focused;
+    for (QWidget* input : inputs) {
+        if (input)
+            input->setEnabled(enabled);
+    }
+    if (enabled && focusBeforeBusy_) {
+        if (focusBeforeBusy_->window()->isActiveWindow() && focusBeforeBusy_->isVisible())
+            focusBeforeBusy_->setFocus(Qt::OtherFocusReason);
+        focusBeforeBusy_ = nullptr;
+    }
 }
 
 void TranslationExchange::SetHourglass(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class PageHost;
@@ -60,4 +61,6 @@ private:
     long failedLoad_ = 0;
     // The request waits for the service the program is starting (see NavigateToHomePage).
     bool waitingForService_ = false;
+    // The input that had the focus when a request disabled the inputs.
+    QPointer<QWidget> focusBeforeBusy_;
 };

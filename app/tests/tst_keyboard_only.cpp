@@ -149,6 +149,7 @@ private slots:
         type("harbour");
         press(Qt::Key_Return);
         QTRY_COMPARE(status(), QString("Lookup Completed..."));
+        QCOMPARE(focusedName(), QString("Text3")); // back in the word box
         QTRY_VERIFY(form_->Dictionary->Browser().Document().body().innerText().contains(
             "the meaning of harbour"));
     }

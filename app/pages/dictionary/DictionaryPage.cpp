@@ -17,6 +17,7 @@
 #include "platform/agent/AgentCharacter.h"
 #include "speech/AgentHost.h"
 #include "speech/SpeechTags.h"
+#include "widgets/FocusReturn.h"
 #include "widgets/PageDesign.h"
 
 #include <QFileInfo>
@@ -380,9 +381,7 @@ void DictionaryPage::LookupLinkedWord(const QString& word) {
 }
 
 void DictionaryPage::SetLookupBusy(bool busy) {
-    Text3->setEnabled(!busy);
-    for (int index : {0, 1, 3})
-        Corvel3[index]->setEnabled(!busy);
+    SetEnabledKeepingFocus({Text3, Corvel3[0], Corvel3[1], Corvel3[3]}, !busy, focusBeforeBusy_);
     // The pointer follows the shared busy state, so it is set in one place.
     host_.SetBusy(busy);
     host_.ShowStatus(busy ? QStringLiteral("Looking Dictionary, Please Wait...")

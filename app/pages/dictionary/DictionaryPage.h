@@ -79,6 +79,8 @@ public:
     QPointer<QWidget> frmCache;
 
 private:
+    // The input that had the focus when a lookup disabled the inputs.
+    QPointer<QWidget> focusBeforeBusy_;
     void WB1_BeforeNavigate2();
     void WB1_NavigateComplete2();
     void WB1_DownloadBegin();

@@ -7,6 +7,7 @@
 #include "core/modMain.h"
 #include "host/PageHost.h"
 #include "pages/translator/TranslatorPage.h"
+#include "widgets/FocusReturn.h"
 #include "widgets/TextBox.h"
 #include "translation/Connectivity.h"
 #include "translation/WordCount.h"
@@ -22,8 +23,6 @@
 #include <platform/browser/WebBrowser.h>
 #include <platform/richtext/RichTextBox.h>
 #include <platform/desktop/Clipboard.h>
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 using platform::browser::WebBrowser;
@@ -340,22 +339,9 @@ void TranslationExchange::ReadResultAloud() {
 }
 
 void TranslationExchange::SetInputsEnabled(bool enabled) {
-    // Disabling the control that has the focus pushes the focus on to the next one; once
-    // the inputs are back, the focus returns to where the person left it.
-    QWidget* focused = QApplication::focusWidget();
-    QWidget* const inputs[] = {page_.Corvel1.isEmpty() ? nullptr : page_.Corvel1[0],
-                               page_.Combo1, page_.Text1, page_.Text2};
-    if (!enabled && std::find(std::begin(inputs), std::end(inputs), focused) != std::end(inputs))
-        focusBeforeBusy_ = focused;
-    for (QWidget* input : inputs) {
-        if (input)
-            input->setEnabled(enabled);
-    }
-    if (enabled && focusBeforeBusy_) {
-        if (focusBeforeBusy_->window()->isActiveWindow() && focusBeforeBusy_->isVisible())
-            focusBeforeBusy_->setFocus(Qt::OtherFocusReason);
-        focusBeforeBusy_ = nullptr;
-    }
+    SetEnabledKeepingFocus({page_.Corvel1.isEmpty() ? nullptr : page_.Corvel1[0], page_.Combo1,
+                            page_.Text1, page_.Text2},
+                           enabled, focusBeforeBusy_);
 }
 
 void TranslationExchange::SetHourglass(bool on) {

@@ -134,11 +134,16 @@ private slots:
         QCOMPARE(form_->Translator->Text1->Text(), QString("good morning"));
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focused(), form_->Translator->Text1);
+        // Tabbing in selects the text; the caret goes to its end.
+        QTRY_VERIFY(form_->Translator->Text1->textCursor().hasSelection());
+        press(Qt::Key_End);
         press(Qt::Key_L, Qt::AltModifier); // "Trans&late"
         QTRY_COMPARE(status(), QString("Translation Completed..."));
         QCOMPARE(form_->Translator->Text2->Text(), QString("en_fr:good morning"));
-        // The box was disabled while the request ran; the focus is back in it.
+        // The box was disabled while the request ran; the focus is back in it, with its text
+        // not selected (the next key would replace it).
         QCOMPARE(focused(), form_->Translator->Text1);
+        QVERIFY(!form_->Translator->Text1->textCursor().hasSelection());
     }
 
     void lookupByKeyboardOnly() {

@@ -27,6 +27,8 @@ void Main(const std::function<void()>& showWindows);
 QWidget* MainWindow();
 void SetMainWindow(QWidget* window,
                    std::function<void(const QString& text, bool busy)> showStatus = {});
+// The owner of a message box: the main window while it is shown, else none.
+QWidget* MessageOwner();
 // The status panel's text and light, shown the main window's way (nothing without one).
 void ShowMainStatus(const QString& text, bool busy);
 

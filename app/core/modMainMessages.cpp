@@ -17,14 +17,14 @@ AgentMessenger& messenger() {
     return m;
 }
 
-QWidget* owner() {
-    QWidget* window = MainWindow();
-    return window && window->isVisible() ? window : nullptr;
-}
-
 const QString CRLF = QStringLiteral("\r\n");
 
 } // namespace
+
+QWidget* MessageOwner() {
+    QWidget* window = MainWindow();
+    return window && window->isVisible() ? window : nullptr;
+}
 
 void SetAgentMessenger(AgentMessenger m) {
     messenger() = std::move(m);
@@ -35,11 +35,11 @@ short ShowMsg(const QString& prompt, int code, const QString& title) {
     const AgentMessenger& m = messenger();
     const QString agentOn = m.agentOn ? m.agentOn() : QStringLiteral("0");
     if (agentOn == QLatin1String("0"))
-        return short(platform::desktop::MessageBox::Show(owner(), prompt, code, title));
+        return short(platform::desktop::MessageBox::Show(MessageOwner(), prompt, code, title));
     if (agentOn == QLatin1String("1")) {
         if (m.present)
             return m.present(prompt, code, title);
-        return short(platform::desktop::MessageBox::Show(owner(), prompt, code, title));
+        return short(platform::desktop::MessageBox::Show(MessageOwner(), prompt, code, title));
     }
     return 0;
 }
@@ -70,7 +70,7 @@ void ReportUnexpectedError(const QString& module, const QString& procedure) {
         QString(),
         QStringLiteral("Press Ctrl + C to copy this information to the clipboard"),
     };
-    platform::desktop::MessageBox::Show(owner(), lines.join(CRLF), 48,
+    platform::desktop::MessageBox::Show(MessageOwner(), lines.join(CRLF), 48,
                                         ProductName + QStringLiteral(": Unexpected Error"));
     OpenTroubleshooting();
 }
@@ -91,7 +91,7 @@ void ReportGetFilesError() {
                          CRLF + CRLF + Err::Description() + CRLF + CRLF +
                          QStringLiteral("Module: cGetFiles") + CRLF +
                          QStringLiteral("Function: GetFiles");
-    platform::desktop::MessageBox::Show(owner(), text, 48, ProductName);
+    platform::desktop::MessageBox::Show(MessageOwner(), text, 48, ProductName);
 }
 
 bool PlaySoundFile(const QString& name) {

@@ -19,11 +19,6 @@ QPointer<frmPreview>& OpenPreview() {
     return window;
 }
 
-QWidget* MessageOwner() {
-    QWidget* window = modMain::MainWindow();
-    return window && window->isVisible() ? window : nullptr;
-}
-
 struct PrinterMissing {};
 
 // Runs one step of the preview. A missing printer ends the preview; any other failure is
@@ -36,12 +31,12 @@ template <typename F> bool Step(F&& step) {
         Err::SetFromCurrentException();
         if (Err::Number() == platform::printing::PrinterErrorNumber) {
             platform::desktop::MessageBox::Show(
-                MessageOwner(), QStringLiteral("Make sure that you have a printer installed."), 0,
+                modMain::MessageOwner(), QStringLiteral("Make sure that you have a printer installed."), 0,
                 QStringLiteral("Printer Error"));
             throw PrinterMissing{};
         }
         platform::desktop::MessageBox::Show(
-            MessageOwner(), QString::number(Err::Number()) + QLatin1Char(' ') + Err::Description(),
+            modMain::MessageOwner(), QString::number(Err::Number()) + QLatin1Char(' ') + Err::Description(),
             0, modMain::ProductName);
         return false;
     }

@@ -13,11 +13,6 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-QWidget* MessageOwner() {
-    QWidget* window = modMain::MainWindow();
-    return window && window->isVisible() ? window : nullptr;
-}
-
 } // namespace
 
 void PrintRTF(platform::richtext::RichTextBox* RTB, int LeftMarginWidth, int TopMarginHeight,
@@ -64,13 +59,13 @@ void PrintRTF(platform::richtext::RichTextBox* RTB, int LeftMarginWidth, int Top
         Err::SetFromCurrentException();
         if (Err::Number() == PrinterErrorNumber) {
             platform::desktop::MessageBox::Show(
-                MessageOwner(),
+                modMain::MessageOwner(),
                 QStringLiteral("Before you can print, you need to install a printer") + CRLF +
                     QStringLiteral("To do this, click Start, point to Settings, Click Printers, "
                                    "and double-click Add Printer."),
                 48, modMain::ProductName);
         } else {
-            platform::desktop::MessageBox::Show(MessageOwner(),
+            platform::desktop::MessageBox::Show(modMain::MessageOwner(),
                                                 Err::Description() + QLatin1Char(' ') +
                                                     QString::number(Err::Number()) +
                                                     QStringLiteral(" PrintRTF"),

@@ -42,11 +42,6 @@ std::function<void()>& endHook() {
     return hook;
 }
 
-QWidget* owner() {
-    QWidget* window = modMain::MainWindow();
-    return window && window->isVisible() ? window : nullptr;
-}
-
 void WriteRecord(const SettingsRecord& record) {
     // A new user's configuration folder may not exist yet; without it the repair could
     // never write the file and every restart would repair again.
@@ -76,7 +71,7 @@ bool IsLineEnd(char c) {
 
 void SapiMissing() {
     platform::desktop::MessageBox::Show(
-        owner(),
+        modMain::MessageOwner(),
         QStringLiteral("Your system doesn't have 'SAPI 4.0 (Speech Support Files)' installed or "
                        "they has become corrupted.") +
             CRLF + CRLF +
@@ -223,7 +218,7 @@ void LoadSettings(QComboBox* voiceList) {
 
 void RepairSettings() {
     platform::desktop::MessageBox::Show(
-        owner(),
+        modMain::MessageOwner(),
         QStringLiteral("Parlavox has encountered an critical error. The settings file is "
                        "missing or has become corrupted, The program will now try to fix this "
                        "problem and restart automatically. Click OK to continue.") +
@@ -232,7 +227,7 @@ void RepairSettings() {
         16, QStringLiteral("Parlavox: Settings File Error"));
     if (!ErrorTrap::Skip([] { WriteDefaultSettings(); })) {
         platform::desktop::MessageBox::Show(
-            owner(),
+            modMain::MessageOwner(),
             QStringLiteral("Parlavox could not write the settings file") + CRLF +
                 QDir::toNativeSeparators(modMain::SettingsPath) + CRLF + CRLF +
                 Err::Description() + CRLF + CRLF +
@@ -290,7 +285,7 @@ void LoadAgent(const QString& name) {
             }
             if (number == AgentErrorNumbers::ObjectNotSet) {
                 platform::desktop::MessageBox::Show(
-                    owner(),
+                    modMain::MessageOwner(),
                     QStringLiteral("Your system doesn't have 'MS Agent 2.0 Technology' update "
                                    "installed or it has become corrupted. MS Agent 2.0 comes "
                                    "preinstalled with Windows 2000, ME, XP, Office 2000, Office "
@@ -321,7 +316,7 @@ void LoadAgent(const QString& name) {
                         folder + QStringLiteral("rodovo.acs"));
                 });
                 platform::desktop::MessageBox::Show(
-                    owner(),
+                    modMain::MessageOwner(),
                     QStringLiteral("An Important File is Missing, The program will now try to "
                                    "fix this problem. If you receive this error again then "
                                    "please reinstall Parlavox. The program will now close and "
